@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orbigrid {
+
+// A non-negative value rounded to nine significant decimal digits:
+// digits × 10^(exponent − 8), with digits in [100000000, 999999999], or digits 0 for zero.
+struct decimal9 {
+  std::uint32_t digits;
+  int exponent;
+
+  friend bool operator==(const decimal9&, const decimal9&) = default;
+};
+
+// Rounds a finite, non-negative (sign bit clear) value to nearest, ties to even, on its exact
+// binary value. Most values take an exact integer path; the rest go to std::to_chars.
+decimal9 to_decimal9(float magnitude);
+
+// The same rounding done by std::to_chars alone: the reference the fast path must equal.
+decimal9 to_decimal9_by_to_chars(float magnitude);
+
+}  // namespace orbigrid
