@@ -1,0 +1,84 @@
+#include "support/run_program.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "support/temp_folder.h"
+
+namespace orbigrid::testing {
+namespace {
+
+constexpr uid_t unprivileged_id = 65534;
+
+// Runs in the child between fork and exec; reports a failed step through exit status 127.
+[[noreturn]] void start_child(const std::filesystem::path& program,
+                              const std::filesystem::path& folder, const run_options& options,
+                              int output, int error) {
+  if (dup2(output, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
+  const int no_input = open("/dev/null", O_RDONLY);
+  if (no_input < 0 || dup2(no_input, STDIN_FILENO) < 0) _exit(127);
+  if (chdir(folder.c_str()) != 0) _exit(127);
+  if (options.file_size_limit) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {*options.file_size_limit, *options.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
+  if (options.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 ||
+        setresgid(unprivileged_id, unprivileged_id, unprivileged_id) != 0 ||
+        setresuid(unprivileged_id, unprivileged_id, unprivileged_id) != 0) {
+      _exit(127);
+    }
+  }
+  std::vector<std::string> words = {program.string()};
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+int open_capture(const std::filesystem::path& file) {
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) throw std::runtime_error("cannot create " + file.string());
+  return descriptor;
+}
+
+}  // namespace
+
+run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+                       const run_options& options) {
+  const temp_folder captures;
+  const int output = open_capture(captures.path() / "stdout");
+  const int error = open_capture(captures.path() / "stderr");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) start_child(program, folder, options, output, error);
+  close(output);
+  close(error);
+
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");
+  run_result result;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.standard_output = read_file(captures.path() / "stdout");
+  result.standard_error = read_file(captures.path() / "stderr");
+  if (result.exit_status == 127) {
+    throw std::runtime_error("could not start " + program.string() + ": " + result.standard_error);
+  }
+  return result;
+}
+
+std::filesystem::path orbigrid_program() {
+  return ORBIGRID_PROGRAM;
+}
+
+}  // namespace orbigrid::testing

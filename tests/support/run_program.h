@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbigrid::testing {
+
+struct run_options {
+  std::vector<std::string> arguments;
+  // Run as the unprivileged user 65534 when the tests run as root, so that file permissions
+  // apply to the program as they do to any user.
+  bool unprivileged = false;
+  // RLIMIT_FSIZE for the program, with SIGXFSZ ignored: writes past it fail with EFBIG.
+  std::optional<unsigned long> file_size_limit;
+};
+
+struct run_result {
+  int exit_status = -1;  // -1 when the program did not exit normally
+  std::string standard_output;
+  std::string standard_error;
+};
+
+// Runs `program` in `folder` and waits for it.
+run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+                       const run_options& options = {});
+
+// The orbigrid program of this build.
+std::filesystem::path orbigrid_program();
+
+}  // namespace orbigrid::testing
