@@ -52,11 +52,8 @@ int open_capture(const std::filesystem::path& file) {
   return descriptor;
 }
 
-}  // namespace
-
-run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
-                       const run_options& options) {
-  const temp_folder captures;
+run_result run_program_at(const std::filesystem::path& program, const std::filesystem::path& folder,
+                          const run_options& options, const temp_folder& captures) {
   const int output = open_capture(captures.path() / "stdout");
   const int error = open_capture(captures.path() / "stderr");
   const pid_t child = fork();
@@ -75,6 +72,21 @@ run_result run_program(const std::filesystem::path& program, const std::filesyst
     throw std::runtime_error("could not start " + program.string() + ": " + result.standard_error);
   }
   return result;
+}
+
+}  // namespace
+
+run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+                       const run_options& options) {
+  const temp_folder captures;
+  if (options.unprivileged) {
+    // The build tree may lie where the unprivileged user cannot reach; a copy in the open
+    // temporary folder is the same program.
+    const std::filesystem::path copy = captures.path() / program.filename();
+    std::filesystem::copy_file(program, copy);
+    return run_program_at(copy, folder, options, captures);
+  }
+  return run_program_at(program, folder, options, captures);
 }
 
 std::filesystem::path orbigrid_program() {
