@@ -52,5 +52,21 @@ TEST(PolarPoint, SinglePrecisionThroughout) {
   EXPECT_EQ(polar_point(0, 0.9f).y, 0.0f);
 }
 
+TEST(PolarPoint, SameRuleOutsideTheWholeTurn) {
+  // Whole degrees 0 to 360 come from a table computed once; others are computed directly.
+  for (const int degrees : {-90, -1, 361, 450, 720}) {
+    EXPECT_EQ(bits(polar_point(degrees, 2.5f).x), bits(single_cos(angle_of(degrees)) * 2.5f))
+        << degrees;
+    EXPECT_EQ(bits(polar_point(degrees, 2.5f).y), bits(single_sin(angle_of(degrees)) * 2.5f))
+        << degrees;
+  }
+  for (int degrees = 0; degrees <= 360; ++degrees) {
+    EXPECT_EQ(bits(polar_point(degrees, 3.0f).x), bits(single_cos(angle_of(degrees)) * 3.0f))
+        << degrees;
+    EXPECT_EQ(bits(polar_point(degrees, 3.0f).y), bits(single_sin(angle_of(degrees)) * 3.0f))
+        << degrees;
+  }
+}
+
 }  // namespace
 }  // namespace orbigrid
