@@ -61,6 +61,54 @@ std::optional<scaled_value> scale_exactly(std::uint64_t significand, int binary_
   return scaled_value{whole / divisor, compare_with_half(whole % divisor, divisor)};
 }
 
+// Rounds scaled (the value times 10^(8 − exponent)) to nine digits, ties to even.
+constexpr decimal9 round_to_nine_digits(std::uint64_t floor, remainder rest, int exponent) {
+  auto digits = static_cast<std::uint32_t>(floor);
+  const bool round_up =
+      rest == remainder::above_half || (rest == remainder::half && (digits & 1) != 0);
+  if (round_up && ++digits == one_past_nine_digits) return {smallest_nine_digits, exponent + 1};
+  return {digits, exponent};
+}
+
+// The common case, magnitudes from about 2^-40 to 2^23 whose nine digits lie within a
+// 64-bit product: significand × 10^scale < 2^24 × 10^12 < 2^64, shifted right by 1 to 63.
+std::optional<decimal9> decimal9_in_64_bits(std::uint64_t significand, int binary_exponent,
+                                            int exponent) {
+  constexpr int largest_scale = 12;
+  const int shift = -binary_exponent;
+  const int scale = 8 - exponent;
+  if (scale < 0 || scale > largest_scale || shift < 1 || shift > 63) return std::nullopt;
+  std::uint64_t product = significand * static_cast<std::uint64_t>(powers_of_ten[scale]);
+  if ((product >> shift) >= one_past_nine_digits) {
+    product /= 10;  // exact: the scale was one too large, and product is a multiple of 10
+    ++exponent;
+  }
+  if ((product >> shift) < smallest_nine_digits) return std::nullopt;
+  const std::uint64_t unit = std::uint64_t{1} << shift;
+  const std::uint64_t twice_rest = (product & (unit - 1)) * 2;
+  const remainder rest = twice_rest < unit    ? remainder::below_half
+                         : twice_rest == unit ? remainder::half
+                                              : remainder::above_half;
+  return round_to_nine_digits(product >> shift, rest, exponent);
+}
+
+std::optional<decimal9> decimal9_in_128_bits(std::uint64_t significand, int binary_exponent,
+                                             int exponent) {
+  for (;;) {
+    const std::optional<scaled_value> scaled =
+        scale_exactly(significand, binary_exponent, 8 - exponent);
+    if (!scaled) return std::nullopt;
+    if (scaled->floor >= one_past_nine_digits) {
+      ++exponent;
+    } else if (scaled->floor < smallest_nine_digits) {
+      --exponent;
+    } else {
+      return round_to_nine_digits(static_cast<std::uint64_t>(scaled->floor), scaled->rest,
+                                  exponent);
+    }
+  }
+}
+
 std::optional<decimal9> exact_decimal9(std::uint32_t bits) {
   const std::uint32_t biased_exponent = bits >> 23;
   const std::uint32_t fraction = bits & 0x7FFFFF;
@@ -69,29 +117,14 @@ std::optional<decimal9> exact_decimal9(std::uint32_t bits) {
 
   // floor(log10) of the value's leading power of two: the decimal exponent or one below it.
   const int leading_power = binary_exponent + std::bit_width(significand) - 1;
-  int exponent = (leading_power * 78913) >> 18;
+  const int exponent = (leading_power * 78913) >> 18;
 
-  for (;;) {
-    const std::optional<scaled_value> scaled =
-        scale_exactly(significand, binary_exponent, 8 - exponent);
-    if (!scaled) return std::nullopt;
-    if (scaled->floor >= one_past_nine_digits) {
-      ++exponent;
-      continue;
+  if (biased_exponent != 0) {
+    if (const auto fast = decimal9_in_64_bits(significand, binary_exponent, exponent)) {
+      return fast;
     }
-    if (scaled->floor < smallest_nine_digits) {
-      --exponent;
-      continue;
-    }
-    auto digits = static_cast<std::uint32_t>(scaled->floor);
-    const bool round_up = scaled->rest == remainder::above_half ||
-                          (scaled->rest == remainder::half && (digits & 1) != 0);
-    if (round_up && ++digits == one_past_nine_digits) {
-      digits = smallest_nine_digits;
-      ++exponent;
-    }
-    return decimal9{digits, exponent};
   }
+  return decimal9_in_128_bits(significand, binary_exponent, exponent);
 }
 
 }  // namespace
