@@ -1,0 +1,270 @@
+#include "line_model_reader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace orbigrid::tools {
+namespace {
+
+constexpr std::string_view signature = "#celmodel__ascii";
+
+struct token {
+  std::string_view text;
+  std::size_t line;
+};
+
+// Splits the text after the signature line into white-space separated tokens, dropping
+// comments, and keeps count of lines.
+class token_stream {
+ public:
+  token_stream(std::string_view text, std::size_t first_line) : text_(text), line_(first_line) {}
+
+  std::optional<token> peek() {
+    skip_space_and_comments();
+    if (position_ == text_.size()) return std::nullopt;
+    std::size_t end = position_;
+    while (end < text_.size() && !is_space(text_[end])) ++end;
+    return token{text_.substr(position_, end - position_), line_};
+  }
+
+  std::optional<token> next() {
+    std::optional<token> current = peek();
+    if (current) position_ += current->text.size();
+    return current;
+  }
+
+  // The last line of the text: where an error goes when the text ends too soon.
+  std::size_t last_line() const {
+    const bool ends_with_line_feed = !text_.empty() && text_.back() == '\n';
+    return ends_with_line_feed ? line_ - 1 : line_;
+  }
+
+ private:
+  static bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
+
+  void skip_space_and_comments() {
+    while (position_ < text_.size()) {
+      const char c = text_[position_];
+      if (c == '#') {
+        while (position_ < text_.size() && text_[position_] != '\n') ++position_;
+      } else if (is_space(c)) {
+        if (c == '\n') ++line_;
+        ++position_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::size_t line_;
+};
+
+// Shows a token in a message, shortened if it is long.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest_shown = 40;
+  if (text.size() > longest_shown)
+    return "\"" + std::string(text.substr(0, longest_shown)) + "...\"";
+  return "\"" + std::string(text) + "\"";
+}
+
+struct counted {
+  std::uint32_t value;
+  std::size_t line;
+};
+
+class model_parser {
+ public:
+  model_parser(std::string_view text, std::size_t first_line) : tokens_(text, first_line) {}
+
+  line_model parse() {
+    line_model model;
+    while (next_is("material")) model.materials.push_back(parse_material());
+    while (next_is("mesh")) model.meshes.push_back(parse_mesh(model.materials.size()));
+    if (const std::optional<token> extra = tokens_.peek()) {
+      fail(*extra, model.meshes.empty() ? "material, mesh or the end of the file"
+                                        : "mesh or the end of the file");
+    }
+    return model;
+  }
+
+ private:
+  bool next_is(std::string_view word) {
+    const std::optional<token> upcoming = tokens_.peek();
+    return upcoming && upcoming->text == word;
+  }
+
+  [[noreturn]] void fail(const token& found, const std::string& expected) {
+    throw line_model_error(found.line, "expected " + expected + ", found " + quoted(found.text));
+  }
+
+  [[noreturn]] void fail_at_end(const std::string& expected) {
+    throw line_model_error(
+        tokens_.last_line(),
+        "expected " + expected + ", but the file ends inside a " + block_ + " block");
+  }
+
+  token take(const std::string& expected) {
+    std::optional<token> taken = tokens_.next();
+    if (!taken) fail_at_end(expected);
+    return *taken;
+  }
+
+  void expect(std::string_view word) {
+    const token taken = take(quoted(word));
+    if (taken.text != word) fail(taken, quoted(word));
+  }
+
+  float take_real(const std::string& what) {
+    const token taken = take(what);
+    float value = 0;
+    const char* end = taken.text.data() + taken.text.size();
+    const auto [stop, error] = std::from_chars(taken.text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) fail(taken, what);
+    return value;
+  }
+
+  // A count, an index or a material number: a non-negative integer.
+  counted take_count(const std::string& what) {
+    const token taken = take(what);
+    std::uint32_t value = 0;
+    const char* end = taken.text.data() + taken.text.size();
+    const auto [stop, error] = std::from_chars(taken.text.data(), end, value);
+    if (error != std::errc() || stop != end) fail(taken, what);
+    return {value, taken.line};
+  }
+
+  colour take_colour(std::string_view property) {
+    colour value{};
+    for (float& component : value) {
+      component = take_real("a number (" + std::string(property) + " colour component)");
+    }
+    return value;
+  }
+
+  material parse_material() {
+    block_ = "material";
+    expect("material");
+    material result;
+    for (;;) {
+      const token property = take("a material property or \"end_material\"");
+      if (property.text == "end_material") return result;
+      if (property.text == "emissive") {
+        result.emissive = take_colour(property.text);
+      } else if (property.text == "diffuse") {
+        result.diffuse = take_colour(property.text);
+      } else if (property.text == "opacity") {
+        result.opacity = take_real("a number (opacity)");
+      } else {
+        fail(property, "\"emissive\", \"diffuse\", \"opacity\" or \"end_material\"");
+      }
+    }
+  }
+
+  void parse_vertex_description() {
+    expect("vertexdesc");
+    expect("position");
+    expect("f3");
+    const token end = take("\"end_vertexdesc\"");
+    if (end.text != "end_vertexdesc") {
+      fail(end, "\"end_vertexdesc\" (the only vertex attribute read is \"position f3\")");
+    }
+  }
+
+  std::vector<vertex> parse_vertices() {
+    expect("vertices");
+    const std::uint32_t count = take_count("a vertex count").value;
+    std::vector<vertex> vertices;
+    for (std::uint32_t index = 0; index < count; ++index) {
+      const std::string what =
+          "a number (vertex " + std::to_string(index + 1) + " of " + std::to_string(count) + ")";
+      const float x = take_real(what);
+      const float y = take_real(what);
+      const float z = take_real(what);
+      vertices.push_back({x, y, z});
+    }
+    return vertices;
+  }
+
+  line_group parse_group(const token& primitive, std::size_t material_count,
+                         std::size_t vertex_count) {
+    line_group group{
+        primitive.text == "linelist" ? line_primitive::line_list : line_primitive::line_strip,
+        0,
+        {}};
+    const counted material = take_count("a material number");
+    if (material.value >= material_count) {
+      throw line_model_error(material.line, "material " + std::to_string(material.value) +
+                                                " is not declared (the model has " +
+                                                std::to_string(material_count) + ")");
+    }
+    group.material = material.value;
+    const std::uint32_t count = take_count("an index count").value;
+    for (std::uint32_t n = 0; n < count; ++n) {
+      const counted index =
+          take_count("an index (" + std::to_string(n + 1) + " of " + std::to_string(count) + ")");
+      if (index.value >= vertex_count) {
+        throw line_model_error(index.line, "index " + std::to_string(index.value) +
+                                               " is not below the vertex count " +
+                                               std::to_string(vertex_count));
+      }
+      group.indices.push_back(index.value);
+    }
+    return group;
+  }
+
+  mesh parse_mesh(std::size_t material_count) {
+    block_ = "mesh";
+    expect("mesh");
+    parse_vertex_description();
+    mesh result;
+    result.vertices = parse_vertices();
+    for (;;) {
+      const std::string expected =
+          "\"linelist\", \"linestrip\" or \"end_mesh\" after the " +
+          std::to_string(result.vertices.size()) +
+          (result.groups.empty() ? " vertices declared" : " vertices and the indices declared");
+      const token next = take(expected);
+      if (next.text == "end_mesh") return result;
+      if (next.text != "linelist" && next.text != "linestrip") fail(next, expected);
+      result.groups.push_back(parse_group(next, material_count, result.vertices.size()));
+    }
+  }
+
+  token_stream tokens_;
+  std::string block_;
+};
+
+}  // namespace
+
+line_model read_line_model(std::string_view text) {
+  const std::size_t first_line_end = text.find('\n');
+  const std::string_view first_line = text.substr(0, first_line_end);
+  if (first_line != signature) {
+    throw line_model_error(
+        1, "expected the signature line " + quoted(signature) + ", found " + quoted(first_line));
+  }
+  if (first_line_end == std::string_view::npos) return {};
+  return model_parser(text.substr(first_line_end + 1), 2).parse();
+}
+
+line_model read_line_model_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
+  if (std::filesystem::is_directory(file)) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(EISDIR));
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  return read_line_model(text);
+}
+
+}  // namespace orbigrid::tools
