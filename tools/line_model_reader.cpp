@@ -76,6 +76,14 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+// True when the whole of `text` is a number of that type.
+template <typename Number>
+bool parse_whole(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
 struct counted {
   std::uint32_t value;
   std::size_t line;
@@ -126,9 +134,7 @@ class model_parser {
   float take_real(const std::string& what) {
     const token taken = take(what);
     float value = 0;
-    const char* end = taken.text.data() + taken.text.size();
-    const auto [stop, error] = std::from_chars(taken.text.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) fail(taken, what);
+    if (!parse_whole(taken.text, value) || !std::isfinite(value)) fail(taken, what);
     return value;
   }
 
@@ -136,9 +142,7 @@ class model_parser {
   counted take_count(const std::string& what) {
     const token taken = take(what);
     std::uint32_t value = 0;
-    const char* end = taken.text.data() + taken.text.size();
-    const auto [stop, error] = std::from_chars(taken.text.data(), end, value);
-    if (error != std::errc() || stop != end) fail(taken, what);
+    if (!parse_whole(taken.text, value)) fail(taken, what);
     return {value, taken.line};
   }
 

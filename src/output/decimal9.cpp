@@ -34,8 +34,10 @@ struct scaled_value {
   remainder rest;
 };
 
-constexpr remainder compare_with_half(uint128 rest, uint128 unit) {
-  const uint128 twice = rest * 2;  // rest < unit < 2^127, so this cannot wrap
+// rest < unit, and unit is at most half the range of Unsigned, so twice rest cannot wrap.
+template <typename Unsigned>
+constexpr remainder compare_with_half(Unsigned rest, Unsigned unit) {
+  const Unsigned twice = rest * 2;
   if (twice < unit) return remainder::below_half;
   return twice == unit ? remainder::half : remainder::above_half;
 }
@@ -85,11 +87,8 @@ std::optional<decimal9> decimal9_in_64_bits(std::uint64_t significand, int binar
   }
   if ((product >> shift) < smallest_nine_digits) return std::nullopt;
   const std::uint64_t unit = std::uint64_t{1} << shift;
-  const std::uint64_t twice_rest = (product & (unit - 1)) * 2;
-  const remainder rest = twice_rest < unit    ? remainder::below_half
-                         : twice_rest == unit ? remainder::half
-                                              : remainder::above_half;
-  return round_to_nine_digits(product >> shift, rest, exponent);
+  return round_to_nine_digits(product >> shift, compare_with_half(product & (unit - 1), unit),
+                              exponent);
 }
 
 std::optional<decimal9> decimal9_in_128_bits(std::uint64_t significand, int binary_exponent,
