@@ -112,7 +112,7 @@ TEST(ProgramFailure, EndsWithADiagnosticAndANonZeroStatus) {
     failure.prepare(folder.path());
 
     const run_result run = run_program(orbigrid_program(), folder.path(), failure.options);
-    EXPECT_NE(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.standard_output, "");
     EXPECT_NE(run.standard_error.find("orbigrid.cmod"), std::string::npos) << run.standard_error;
     EXPECT_NE(run.standard_error.find(std::strerror(failure.reason)), std::string::npos)

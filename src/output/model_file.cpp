@@ -1,6 +1,7 @@
 #include "output/model_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,12 @@ namespace orbigrid {
 
 void model_file::open(const char* name) {
   name_ = name;
+#ifdef SIGXFSZ
+  // Past a file-size limit the system sends SIGXFSZ, which by default ends the process at once,
+  // with no diagnostic and no flush. Ignored, the write fails with EFBIG and is reported like
+  // any other failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   errno = 0;
   stream_ = std::fopen(name, "wb");
   if (stream_ == nullptr) fail("open", errno);

@@ -25,8 +25,9 @@ constexpr uid_t unprivileged_id = 65534;
   const int no_input = open("/dev/null", O_RDONLY);
   if (no_input < 0 || dup2(no_input, STDIN_FILENO) < 0) _exit(127);
   if (chdir(folder.c_str()) != 0) _exit(127);
+  // As a shell starts it: a program that does not guard against SIGXFSZ dies of it here.
+  signal(SIGXFSZ, SIG_DFL);
   if (options.file_size_limit) {
-    signal(SIGXFSZ, SIG_IGN);
     const rlimit limit = {*options.file_size_limit, *options.file_size_limit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }

@@ -12,7 +12,8 @@ struct run_options {
   // Run as the unprivileged user 65534 when the tests run as root, so that file permissions
   // apply to the program as they do to any user.
   bool unprivileged = false;
-  // RLIMIT_FSIZE for the program, with SIGXFSZ ignored: writes past it fail with EFBIG.
+  // RLIMIT_FSIZE for the program. SIGXFSZ keeps its default action (ending the process), so
+  // only a program that ignores it sees writes past the limit fail with EFBIG.
   std::optional<unsigned long> file_size_limit;
 };
 
