@@ -87,6 +87,11 @@ const bad_model bad_models[] = {
     {"empty file", "", "", 1, "expected the signature line \"#celmodel__ascii\", found \"\""},
     {"binary signature", "#celmodel__ascii", "#celmodel_binary", 1, "found \"#celmodel_binary\""},
     {"blank before signature", "#celmodel__ascii", " #celmodel__ascii", 1, "signature line"},
+    {"binary file, shown escaped", "",
+     "\x7f"
+     "ELF\x02\x01\x1b[2J\\\n",
+     1, "found \"\\x7fELF\\x02\\x01\\x1b[2J\\\\\""},
+    {"control byte in a number", "  1 0 0\n", "  1 0\x07 0\n", 19, "found \"0\\x07\""},
     {"too few vertex lines", " vertices            3", " vertices 4", 21,
      "expected a number (vertex 4 of 4), found \"linestrip\""},
     {"too many vertex lines", " vertices            3", " vertices 2", 20,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "line_model_reader.h"
 #include "support/model_output.h"
@@ -65,6 +67,35 @@ TEST(Preview, BadModelReportsTheLineAndLeavesNoPicture) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_error, "orbigrid-preview: bad.cmod:4: expected \"f3\", found \"f2\"\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "bad.svg"));
+}
+
+TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
+  const temp_folder folder;
+  write_file(folder.path() / "orbigrid.cmod", testing::generated_model());
+  write_file(folder.path() / "out.svg", "an earlier picture\n");
+  const auto files_in_folder = [&folder] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // The picture is far larger than the limit: the write fails part way.
+  run_options limited;
+  limited.arguments = {"orbigrid.cmod", "out.svg"};
+  limited.file_size_limit = 4096;
+  const run_result cut_short = run_program(preview_program, folder.path(), limited);
+  EXPECT_EQ(cut_short.exit_status, 1);
+  EXPECT_EQ(cut_short.standard_error, "orbigrid-preview: cannot write out.svg: File too large\n");
+  EXPECT_EQ(read_file(folder.path() / "out.svg"), "an earlier picture\n");
+  EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"orbigrid.cmod", "out.svg"}));
+
+  const run_result complete = preview(folder, {"orbigrid.cmod", "out.svg"});
+  EXPECT_EQ(complete.exit_status, 0) << complete.standard_error;
+  EXPECT_EQ(read_file(folder.path() / "out.svg"), read_file(committed_picture));
+  EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"orbigrid.cmod", "out.svg"}));
 }
 
 TEST(Preview, FilesItCannotReadOrWrite) {

@@ -68,12 +68,29 @@ class token_stream {
   std::size_t line_;
 };
 
+// The text with every byte outside printable ASCII written as \xNN (and the backslash as
+// \\), so that a binary file shows no control characters on the terminal.
+std::string escaped(std::string_view text) {
+  constexpr char hex_digits[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      shown += {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xF]};
+    }
+  }
+  return shown;
+}
+
 // Shows a token in a message, shortened if it is long.
 std::string quoted(std::string_view text) {
   constexpr std::size_t longest_shown = 40;
-  if (text.size() > longest_shown)
-    return "\"" + std::string(text.substr(0, longest_shown)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  if (text.size() > longest_shown) return "\"" + escaped(text.substr(0, longest_shown)) + "...\"";
+  return "\"" + escaped(text) + "\"";
 }
 
 // True when the whole of `text` is a number of that type.

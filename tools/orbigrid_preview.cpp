@@ -1,13 +1,13 @@
 // orbigrid-preview MODEL SVG: draws the line model MODEL (ASCII cmod), seen from above, into
-// the SVG file SVG. On bad input it reports the line at fault and writes no file.
+// the SVG file SVG. On bad input it reports the line at fault and leaves SVG as it was.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "line_model_reader.h"
@@ -17,25 +17,55 @@ namespace {
 
 using namespace orbigrid::tools;
 
-void report_write_failure(const std::filesystem::path& file, int reason) {
-  std::fprintf(stderr, "orbigrid-preview: cannot write %s: %s\n", file.c_str(),
-               std::strerror(reason));
+void report_write_failure(const std::filesystem::path& file, const std::string& reason) {
+  std::fprintf(stderr, "orbigrid-preview: cannot write %s: %s\n", file.string().c_str(),
+               reason.c_str());
 }
 
-// Writes the file; if writing fails once it is open, the partial file is removed.
-bool write_whole_file(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    report_write_failure(file, errno);
+// Creates a file beside `target` under a name no other file has, and opens it for writing.
+std::FILE* create_beside(const std::filesystem::path& target, std::filesystem::path& created) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    created = target;
+    created += ".partial" + std::to_string(attempt);
+    errno = 0;
+    if (std::FILE* file = std::fopen(created.string().c_str(), "wbx")) return file;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+std::string reason_of(int error) {
+  return std::strerror(error != 0 ? error : EIO);
+}
+
+// Writes the bytes to a new file in the target's folder and renames it over the target only
+// once it is complete, so that a failed run leaves an existing target as it was.
+bool replace_whole_file(const std::filesystem::path& target, const std::string& bytes) {
+  std::filesystem::path partial;
+  std::FILE* file = create_beside(target, partial);
+  if (file == nullptr) {
+    report_write_failure(target, reason_of(errno));
     return false;
   }
-  out << bytes;
-  out.close();
-  if (out) return true;
-  const int reason = errno;
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int write_error = errno;
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  const int close_error = errno;
+
+  std::string reason;
+  if (written && closed) {
+    std::error_code renamed;
+    std::filesystem::rename(partial, target, renamed);
+    if (!renamed) return true;
+    reason = renamed.message();
+  } else {
+    reason = reason_of(written ? close_error : write_error);
+  }
   std::error_code ignored;
-  std::filesystem::remove(file, ignored);
-  report_write_failure(file, reason);
+  std::filesystem::remove(partial, ignored);
+  report_write_failure(target, reason);
   return false;
 }
 
@@ -46,18 +76,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orbigrid-preview MODEL SVG\n");
     return 2;
   }
+#ifdef SIGXFSZ
+  // Past a file-size limit a write then fails with EFBIG instead of ending the process, so
+  // that the partial file is removed and the failure reported.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const std::filesystem::path model_file = argv[1];
   const std::filesystem::path svg_file = argv[2];
   std::string svg;
   try {
     svg = svg_top_view(read_line_model_file(model_file));
   } catch (const line_model_error& error) {
-    std::fprintf(stderr, "orbigrid-preview: %s:%zu: %s\n", model_file.c_str(), error.line(),
-                 error.what());
+    std::fprintf(stderr, "orbigrid-preview: %s:%zu: %s\n", model_file.string().c_str(),
+                 error.line(), error.what());
     return EXIT_FAILURE;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "orbigrid-preview: %s\n", error.what());
     return EXIT_FAILURE;
   }
-  return write_whole_file(svg_file, svg) ? EXIT_SUCCESS : EXIT_FAILURE;
+  return replace_whole_file(svg_file, svg) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
