@@ -1,0 +1,111 @@
+// The Celestia add-on as the build assembles and installs it, and the README's copy of its
+// catalog.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/model_output.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace orbigrid::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path source_dir = ORBIGRID_SOURCE_DIR;
+const fs::path build_dir = ORBIGRID_BUILD_DIR;
+const fs::path shipped_catalog = source_dir / "addon" / "orbigrid.ssc";
+
+// Every file under `folder`, as paths relative to it with forward slashes, sorted.
+std::vector<std::string> files_under(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory())
+      files.push_back(entry.path().lexically_relative(folder).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+run_result cmake_install(const fs::path& prefix, std::vector<std::string> extra) {
+  run_options options;
+  options.arguments = {"--install", build_dir.string(), "--prefix", prefix.string()};
+  options.arguments.insert(options.arguments.end(), extra.begin(), extra.end());
+  return run_program(ORBIGRID_CMAKE, prefix, options);
+}
+
+TEST(Addon, BuildAssemblesTheCatalogAndTheProgramsModel) {
+  const fs::path folder = build_dir / "addon" / "orbigrid";
+  EXPECT_EQ(files_under(folder),
+            (std::vector<std::string>{"models/orbigrid.cmod", "orbigrid.ssc"}));
+  EXPECT_TRUE(read_file(folder / "models" / "orbigrid.cmod") == generated_model());
+  EXPECT_EQ(read_file(folder / "orbigrid.ssc"), read_file(shipped_catalog));
+}
+
+TEST(Addon, InstallsAsOneFolderIntoTheExtrasFolder) {
+  const temp_folder extras;
+  const run_result run = cmake_install(extras.path(), {"--component", "addon"});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  EXPECT_EQ(files_under(extras.path()),
+            (std::vector<std::string>{"orbigrid/models/orbigrid.cmod", "orbigrid/orbigrid.ssc"}));
+  EXPECT_TRUE(read_file(extras.path() / "orbigrid" / "models" / "orbigrid.cmod") ==
+              generated_model());
+  EXPECT_EQ(read_file(extras.path() / "orbigrid" / "orbigrid.ssc"), read_file(shipped_catalog));
+}
+
+TEST(Addon, PlainInstallTakesTheProgramsOnly) {
+  const temp_folder prefix;
+  const run_result run = cmake_install(prefix.path(), {});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  EXPECT_EQ(files_under(prefix.path()),
+            (std::vector<std::string>{"bin/" ORBIGRID_PROGRAM_NAME, "bin/" ORBIGRID_PREVIEW_NAME}));
+}
+
+// The entry as it was checked in Celestia: the grid flat in the J2000 ecliptic, fixed, the
+// red marker toward the vernal equinox, one circle per astronomical unit.
+constexpr std::string_view checked_entry =
+    "\"Orbigrid\" \"Sol\"\n"
+    "{\n"
+    "\tMesh \"orbigrid.cmod\"\n"
+    "\tNormalizeMesh false\n"
+    "\tMeshScale 149597870.7\n"
+    "\tRadius 3769866341\n"
+    "\tFixedPosition [ 0 0 0 ]\n"
+    "\tOrientation [ 90 1 0 0 ]\n"
+    "\tFixedRotation { MeridianAngle 180 }\n"
+    "}\n";
+
+TEST(Addon, CatalogIsTheCheckedEntryWithAComment) {
+  const std::vector<std::string_view> lines = split_lines(read_file(shipped_catalog));
+  std::string entry;
+  bool comment_above = false;
+  for (const std::string_view line : lines) {
+    const std::string_view indented =
+        line.substr(std::min(line.find_first_not_of('\t'), line.size()));
+    if (indented.starts_with('#')) {
+      comment_above = true;
+      continue;
+    }
+    if (line.starts_with('\t')) {
+      EXPECT_TRUE(comment_above) << "no comment above: " << line;
+    }
+    comment_above = false;
+    entry += std::string(line) + "\n";
+  }
+  EXPECT_EQ(entry, checked_entry);
+}
+
+TEST(Addon, ReadmeShowsTheShippedCatalog) {
+  const std::string readme = read_file(source_dir / "README.md");
+  const std::string block = "```\n" + read_file(shipped_catalog) + "```\n";
+  EXPECT_NE(readme.find(block), std::string::npos)
+      << "README.md must show addon/orbigrid.ssc as it stands, in a ``` block";
+}
+
+}  // namespace
+}  // namespace orbigrid::testing
