@@ -7,12 +7,17 @@
 #include <cstdint>
 
 #include "model/polar_point.h"
+#include "model/round_to_single.h"
 
 namespace orbigrid {
 namespace {
 
 float angle_of(int degrees) {
-  return static_cast<float>(degrees) * deg_to_rad;
+  return round_to_single(static_cast<float>(degrees) * deg_to_rad);
+}
+
+float product(float a, float b) {
+  return round_to_single(a * b);
 }
 
 std::uint32_t bits(float value) {
@@ -55,15 +60,19 @@ TEST(PolarPoint, SinglePrecisionThroughout) {
 TEST(PolarPoint, SameRuleOutsideTheWholeTurn) {
   // Whole degrees 0 to 360 come from a table computed once; others are computed directly.
   for (const int degrees : {-90, -1, 361, 450, 720}) {
-    EXPECT_EQ(bits(polar_point(degrees, 2.5f).x), bits(single_cos(angle_of(degrees)) * 2.5f))
+    EXPECT_EQ(bits(polar_point(degrees, 2.5f).x),
+              bits(product(single_cos(angle_of(degrees)), 2.5f)))
         << degrees;
-    EXPECT_EQ(bits(polar_point(degrees, 2.5f).y), bits(single_sin(angle_of(degrees)) * 2.5f))
+    EXPECT_EQ(bits(polar_point(degrees, 2.5f).y),
+              bits(product(single_sin(angle_of(degrees)), 2.5f)))
         << degrees;
   }
   for (int degrees = 0; degrees <= 360; ++degrees) {
-    EXPECT_EQ(bits(polar_point(degrees, 3.0f).x), bits(single_cos(angle_of(degrees)) * 3.0f))
+    EXPECT_EQ(bits(polar_point(degrees, 3.0f).x),
+              bits(product(single_cos(angle_of(degrees)), 3.0f)))
         << degrees;
-    EXPECT_EQ(bits(polar_point(degrees, 3.0f).y), bits(single_sin(angle_of(degrees)) * 3.0f))
+    EXPECT_EQ(bits(polar_point(degrees, 3.0f).y),
+              bits(product(single_sin(angle_of(degrees)), 3.0f)))
         << degrees;
   }
 }

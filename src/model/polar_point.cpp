@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/round_to_single.h"
 #include "model/single_trig.h"
 
 namespace orbigrid {
@@ -12,8 +13,9 @@ struct unit_vector {
   float sin;
 };
 
+// Rounded before sine and cosine widen it to double: any extra bits would change their results.
 float angle_of(std::int32_t degrees) {
-  return static_cast<float>(degrees) * deg_to_rad;
+  return round_to_single(static_cast<float>(degrees) * deg_to_rad);
 }
 
 // The grid uses only whole degrees from 0 to 360, each many times over: their cosines and
@@ -38,9 +40,10 @@ unit_vector unit_vector_at(std::int32_t degrees) {
 
 }  // namespace
 
+// Each coordinate is one product, rounded once, as the model's values are defined.
 plane_point polar_point(std::int32_t degrees, float radius) {
   const unit_vector direction = unit_vector_at(degrees);
-  return {direction.cos * radius, direction.sin * radius};
+  return {round_to_single(direction.cos * radius), round_to_single(direction.sin * radius)};
 }
 
 }  // namespace orbigrid

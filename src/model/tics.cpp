@@ -1,4 +1,5 @@
 #include "model/mesh_block.h"
+#include "model/round_to_single.h"
 #include "model/sections.h"
 #include "output/line_writer.h"
 
@@ -7,7 +8,7 @@ namespace orbigrid {
 void write_tics(float radius) {
   constexpr float tick_length = 0.2f;
   constexpr std::int32_t tick_count = 360;
-  const float inner_radius = radius - tick_length;
+  const float inner_radius = round_to_single(radius - tick_length);
 
   write_mesh_opening({"# 360 tics"}, 2 * tick_count);
   for (std::int32_t degrees = 0; degrees < tick_count; ++degrees) {
