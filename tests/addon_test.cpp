@@ -36,7 +36,7 @@ run_result cmake_install(const fs::path& prefix, std::vector<std::string> extra)
   run_options options;
   options.arguments = {"--install", build_dir.string(), "--prefix", prefix.string()};
   options.arguments.insert(options.arguments.end(), extra.begin(), extra.end());
-  return run_program(ORBIGRID_CMAKE, prefix, options);
+  return run_program(host_program(ORBIGRID_CMAKE), prefix, options);
 }
 
 TEST(Addon, BuildAssemblesTheCatalogAndTheProgramsModel) {

@@ -23,7 +23,7 @@ using testing::run_result;
 using testing::temp_folder;
 using testing::write_file;
 
-const std::filesystem::path preview_program = ORBIGRID_PREVIEW;
+const testing::program preview_program = testing::built_program(ORBIGRID_PREVIEW);
 const std::filesystem::path committed_picture =
     std::filesystem::path(ORBIGRID_SOURCE_DIR) / "docs" / "orbigrid.svg";
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/emulator.h"
 #include "support/temp_folder.h"
 
 namespace orbigrid::testing {
@@ -18,9 +19,8 @@ namespace {
 constexpr uid_t unprivileged_id = 65534;
 
 // Runs in the child between fork and exec; reports a failed step through exit status 127.
-[[noreturn]] void start_child(const std::filesystem::path& program,
-                              const std::filesystem::path& folder, const run_options& options,
-                              int output, int error) {
+[[noreturn]] void start_child(const program& program, const std::filesystem::path& folder,
+                              const run_options& options, int output, int error) {
   if (dup2(output, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
   const int no_input = open("/dev/null", O_RDONLY);
   if (no_input < 0 || dup2(no_input, STDIN_FILENO) < 0) _exit(127);
@@ -38,12 +38,14 @@ constexpr uid_t unprivileged_id = 65534;
       _exit(127);
     }
   }
-  std::vector<std::string> words = {program.string()};
+  std::vector<std::string> words = program.launcher;
+  words.push_back(program.file.string());
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  // Searches PATH only for a launcher named without a folder; program files are full paths.
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -53,7 +55,7 @@ int open_capture(const std::filesystem::path& file) {
   return descriptor;
 }
 
-run_result run_program_at(const std::filesystem::path& program, const std::filesystem::path& folder,
+run_result run_program_at(const program& program, const std::filesystem::path& folder,
                           const run_options& options, const temp_folder& captures) {
   const int output = open_capture(captures.path() / "stdout");
   const int error = open_capture(captures.path() / "stderr");
@@ -70,28 +72,38 @@ run_result run_program_at(const std::filesystem::path& program, const std::files
   result.standard_output = read_file(captures.path() / "stdout");
   result.standard_error = read_file(captures.path() / "stderr");
   if (result.exit_status == 127) {
-    throw std::runtime_error("could not start " + program.string() + ": " + result.standard_error);
+    throw std::runtime_error("could not start " + program.file.string() + ": " +
+                             result.standard_error);
   }
   return result;
 }
 
 }  // namespace
 
-run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+program built_program(const std::filesystem::path& file) {
+  return {file, emulator_words};
+}
+
+program host_program(const std::filesystem::path& file) {
+  return {file, {}};
+}
+
+run_result run_program(const program& program, const std::filesystem::path& folder,
                        const run_options& options) {
   const temp_folder captures;
   if (options.unprivileged) {
     // The build tree may lie where the unprivileged user cannot reach; a copy in the open
     // temporary folder is the same program.
-    const std::filesystem::path copy = captures.path() / program.filename();
-    std::filesystem::copy_file(program, copy);
+    struct program copy = program;
+    copy.file = captures.path() / program.file.filename();
+    std::filesystem::copy_file(program.file, copy.file);
     return run_program_at(copy, folder, options, captures);
   }
   return run_program_at(program, folder, options, captures);
 }
 
-std::filesystem::path orbigrid_program() {
-  return ORBIGRID_PROGRAM;
+program orbigrid_program() {
+  return built_program(ORBIGRID_PROGRAM);
 }
 
 }  // namespace orbigrid::testing

@@ -23,11 +23,24 @@ struct run_result {
   std::string standard_error;
 };
 
+// A program file and the words that start it: an emulator, for a program of this build when
+// it is built for another processor, or nothing.
+struct program {
+  std::filesystem::path file;
+  std::vector<std::string> launcher;
+};
+
+// A program of this build, started through the build's emulator if it has one.
+program built_program(const std::filesystem::path& file);
+
+// A program of the machine the tests run on.
+program host_program(const std::filesystem::path& file);
+
 // Runs `program` in `folder` and waits for it.
-run_result run_program(const std::filesystem::path& program, const std::filesystem::path& folder,
+run_result run_program(const program& program, const std::filesystem::path& folder,
                        const run_options& options = {});
 
 // The orbigrid program of this build.
-std::filesystem::path orbigrid_program();
+program orbigrid_program();
 
 }  // namespace orbigrid::testing

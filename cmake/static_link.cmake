@@ -1,0 +1,29 @@
+# A static orbigrid starts without loading shared libraries, which is most of the time of a
+# run. Not every toolchain can link one: Apple's linker cannot at all, and some distributions
+# ship no static C or C++ library unless an extra package is installed. So it is tried first.
+include(CheckLinkerFlag)
+
+function(orbigrid_choose_link target)
+  set(reason "")
+  if(NOT ORBIGRID_STATIC)
+    set(reason "ORBIGRID_STATIC is OFF")
+  elseif(ORBIGRID_SANITIZE)
+    set(reason "the sanitizers need shared libraries")
+  elseif(APPLE)
+    set(reason "Apple's linker links no static executables")
+  elseif(MSVC)
+    set(reason "Visual Studio's runtime library is linked as a DLL")
+  else()
+    check_linker_flag(CXX -static orbigrid_links_static)
+    if(NOT orbigrid_links_static)
+      set(reason "a test link with -static failed (no static C or C++ library installed)")
+    endif()
+  endif()
+
+  if(reason STREQUAL "")
+    target_link_options(${target} PRIVATE -static)
+    message(STATUS "orbigrid: static link")
+  else()
+    message(STATUS "orbigrid: dynamic link, because ${reason}")
+  endif()
+endfunction()
