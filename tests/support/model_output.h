@@ -9,8 +9,7 @@ namespace orbigrid::testing {
 
 inline constexpr std::size_t model_size = 718'163;
 inline constexpr std::size_t model_line_count = 16'110;
-inline constexpr std::string_view model_sha256 =
-    "46077000402821e430bdc6bdfd2215b47a631c1a4a319c07fd8972a1c03b1195";
+inline constexpr std::string_view model_sha256 = ORBIGRID_MODEL_SHA256;
 
 // The model file that one plain run of the program writes into an empty folder, made once.
 const std::string& generated_model();
