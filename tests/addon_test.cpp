@@ -81,10 +81,10 @@ constexpr std::string_view checked_entry =
     "}\n";
 
 TEST(Addon, CatalogIsTheCheckedEntryWithAComment) {
-  const std::vector<std::string_view> lines = split_lines(read_file(shipped_catalog));
+  const std::string catalog = read_file(shipped_catalog);
   std::string entry;
   bool comment_above = false;
-  for (const std::string_view line : lines) {
+  for (const std::string_view line : split_lines(catalog)) {
     const std::string_view indented =
         line.substr(std::min(line.find_first_not_of('\t'), line.size()));
     if (indented.starts_with('#')) {
