@@ -91,11 +91,14 @@ std::vector<failure_case> failure_cases() {
        {},
        EISDIR,
        expect_untouched_directory},
+#ifdef __linux__
+      // Linux's /dev/full, where every write fails; other systems have no such device.
       {"every write fails: the model file leads to /dev/full",
        [](const fs::path& folder) { fs::create_symlink("/dev/full", folder / "orbigrid.cmod"); },
        {},
        ENOSPC,
        expect_nothing_to_check},
+#endif
       {"file size limit hit early in the run", [](const fs::path&) {}, file_size_limit(100'000),
        EFBIG, expect_prefix_up_to(100'000)},
       // Every write but the one that carries the last byte fits: the failure surfaces only as

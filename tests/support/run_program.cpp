@@ -32,9 +32,9 @@ constexpr uid_t unprivileged_id = 65534;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }
   if (options.unprivileged && geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 ||
-        setresgid(unprivileged_id, unprivileged_id, unprivileged_id) != 0 ||
-        setresuid(unprivileged_id, unprivileged_id, unprivileged_id) != 0) {
+    // Run by root, setgid and setuid set the real, effective and saved IDs alike.
+    if (setgroups(0, nullptr) != 0 || setgid(unprivileged_id) != 0 ||
+        setuid(unprivileged_id) != 0) {
       _exit(127);
     }
   }
