@@ -32,6 +32,10 @@ TEST(IntegerField, RightAlignsInElevenCharacters) {
   } cases[] = {
       {0, "          0"},          {7, "          7"},
       {360, "        360"},        {-1, "         -1"},
+      {-999, "       -999"},       {-1000, "      -1000"},
+      {9999, "       9999"},       {10000, "      10000"},
+      {-10001, "     -10001"},     {12345678, "   12345678"},
+      {-99999999, "  -99999999"},  {100000000, "  100000000"},
       {2147483647, " 2147483647"}, {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
   };
   for (const auto& c : cases) EXPECT_EQ(integer_field(c.value), c.field) << c.value;

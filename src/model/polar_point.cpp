@@ -19,22 +19,19 @@ float angle_of(std::int32_t degrees) {
 }
 
 // The grid uses only whole degrees from 0 to 360, each many times over: their cosines and
-// sines are computed once.
+// sines are computed once, as the program starts.
 constexpr std::int32_t whole_degrees = 361;
 
-const std::array<unit_vector, whole_degrees>& whole_degree_vectors() {
-  static const std::array<unit_vector, whole_degrees> vectors = [] {
-    std::array<unit_vector, whole_degrees> table{};
-    for (std::int32_t degrees = 0; degrees < whole_degrees; ++degrees) {
-      table[degrees] = {single_cos(angle_of(degrees)), single_sin(angle_of(degrees))};
-    }
-    return table;
-  }();
-  return vectors;
-}
+const std::array<unit_vector, whole_degrees> whole_degree_vectors = [] {
+  std::array<unit_vector, whole_degrees> table{};
+  for (std::int32_t degrees = 0; degrees < whole_degrees; ++degrees) {
+    table[degrees] = {single_cos(angle_of(degrees)), single_sin(angle_of(degrees))};
+  }
+  return table;
+}();
 
 unit_vector unit_vector_at(std::int32_t degrees) {
-  if (degrees >= 0 && degrees < whole_degrees) return whole_degree_vectors()[degrees];
+  if (degrees >= 0 && degrees < whole_degrees) return whole_degree_vectors[degrees];
   return {single_cos(angle_of(degrees)), single_sin(angle_of(degrees))};
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <optional>
 
 namespace orbigrid {
 namespace {
@@ -11,7 +10,6 @@ namespace {
 constexpr std::uint32_t smallest_nine_digits = 100'000'000;
 constexpr std::uint32_t one_past_nine_digits = 1'000'000'000;
 
-// Ten to the powers that keep a 24-bit significand times the power below 2^64.
 constexpr int largest_scale = 12;
 constexpr std::array<std::uint64_t, largest_scale + 1> powers_of_ten = [] {
   std::array<std::uint64_t, largest_scale + 1> powers{};
@@ -23,48 +21,60 @@ constexpr std::array<std::uint64_t, largest_scale + 1> powers_of_ten = [] {
   return powers;
 }();
 
-// Rounds `scaled` (the value times 10^(8 − exponent), nine digits before the binary point that
-// lies `shift` bits up) to an integer, ties to even.
-constexpr decimal9 round_to_nine_digits(std::uint64_t scaled, int shift, int exponent) {
-  const std::uint64_t unit = std::uint64_t{1} << shift;
-  const std::uint64_t rest = scaled & (unit - 1);
-  auto digits = static_cast<std::uint32_t>(scaled >> shift);
-  // rest < unit ≤ 2^63, so twice rest cannot wrap.
-  const bool round_up = rest * 2 > unit || (rest * 2 == unit && (digits & 1) != 0);
-  if (round_up && ++digits == one_past_nine_digits) return {smallest_nine_digits, exponent + 1};
-  return {digits, exponent};
+// floor(log10(2^power)) for |power| < 1650: the decimal exponent of a value whose leading
+// power of two is 2^power, or one below it.
+constexpr int decimal_exponent_estimate(int power) {
+  return (power * 78913) >> 18;
 }
 
-// Normal values from about 10^-4 up to 2^23, which are nearly all the values a model holds:
-// significand × 10^scale is below 2^24 × 10^12 < 2^64, and the binary point lies 1 to 63 bits
-// up in it, so the nine digits and the remainder both come out of one exact 64-bit product.
-// Empty for the rest, which std::to_chars converts.
-std::optional<decimal9> exact_decimal9(std::uint32_t bits) {
-  const std::uint32_t biased_exponent = bits >> 23;
-  if (biased_exponent == 0) return std::nullopt;
-  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
+// The value is significand × 2^-shift, with significand a 24-bit integer. Times 10^scale, it
+// is exact in 64 bits when 10^scale ≤ 10^12 (2^24 × 10^12 < 2^64), and the nine digits lie
+// above the binary point when shift ≥ 1. The biased exponents for which both hold run
+// from first_exact to last_exact; adding up to half a unit, 2^(shift − 1) ≤ 2^35 there,
+// still fits as well.
+constexpr bool converts_exactly(std::uint32_t biased_exponent) {
   const int shift = 150 - static_cast<int>(biased_exponent);
+  const int scale = 8 - decimal_exponent_estimate(23 - shift);
+  return biased_exponent != 0 && shift >= 1 && scale >= 0 && scale <= largest_scale;
+}
+constexpr std::uint32_t first_exact = [] {
+  std::uint32_t biased_exponent = 0;
+  while (!converts_exactly(biased_exponent)) ++biased_exponent;
+  return biased_exponent;
+}();
+constexpr std::uint32_t last_exact = [] {
+  std::uint32_t biased_exponent = first_exact;
+  while (converts_exactly(biased_exponent + 1)) ++biased_exponent;
+  return biased_exponent;
+}();
+static_assert(first_exact == 114 && last_exact == 149);  // about 1.2e-4 up to 2^23
 
-  // floor(log10) of the value's leading power of two (2^(23 − shift)): the decimal exponent
-  // or one below it.
-  int exponent = ((23 - shift) * 78913) >> 18;
-  const int scale = 8 - exponent;
-  if (scale < 0 || scale > largest_scale || shift < 1 || shift > 63) return std::nullopt;
+decimal9 exact_decimal9(std::uint32_t bits) {
+  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
+  const int shift = 150 - static_cast<int>(bits >> 23);
+  int exponent = decimal_exponent_estimate(23 - shift);
 
-  std::uint64_t scaled = significand * powers_of_ten[scale];
+  std::uint64_t scaled = significand * powers_of_ten[8 - exponent];
   if ((scaled >> shift) >= one_past_nine_digits) {
-    scaled /= 10;  // exact: the scale was one too large, and scaled is a multiple of 10
+    // The estimate was one too low: the value has one more digit before the point.
     ++exponent;
+    scaled = significand * powers_of_ten[8 - exponent];
   }
-  return round_to_nine_digits(scaled, shift, exponent);
+  // To nearest, ties to even: half a unit is added, less one when the kept digits are even,
+  // so that an exact half rounds up from an odd last digit only.
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const std::uint64_t odd = (scaled >> shift) & 1;
+  const auto digits = static_cast<std::uint32_t>((scaled + half - 1 + odd) >> shift);
+  if (digits == one_past_nine_digits) return {smallest_nine_digits, exponent + 1};
+  return {digits, exponent};
 }
 
 }  // namespace
 
 decimal9 to_decimal9(float magnitude) {
   const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  if ((bits >> 23) - first_exact <= last_exact - first_exact) return exact_decimal9(bits);
   if (bits == 0) return {0, 0};
-  if (const std::optional<decimal9> exact = exact_decimal9(bits)) return *exact;
   return to_decimal9_by_to_chars(magnitude);
 }
 

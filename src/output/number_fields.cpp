@@ -1,5 +1,7 @@
 #include "output/number_fields.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,110 +10,113 @@
 namespace orbigrid {
 namespace {
 
-constexpr std::size_t fixed_form_width = 12;
-constexpr char blanks[] = "                ";
-static_assert(sizeof blanks - 1 == real_field_width);
+constexpr char blanks[] = "                                                ";
+static_assert(sizeof blanks - 1 == 3 * real_field_width);
 
-constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Every number from 0000 to 9999 as four characters: the digits that the fields are built
+// from, four at a time. With leading zeros, for the inner groups of digits; with leading
+// blanks, for the leftmost group of an integer.
+constexpr std::size_t group_size = 4;
+constexpr std::uint32_t group_count = 10'000;
+constexpr auto digit_groups(char padding) {
+  std::array<char, group_size * group_count> groups{};
+  for (std::uint32_t value = 0; value < group_count; ++value) {
+    char* group = groups.data() + group_size * value;
+    std::uint32_t rest = value;
+    for (std::size_t i = group_size; i-- > 0; rest /= 10) {
+      const bool before_the_digits = rest == 0 && i + 1 < group_size;
+      group[i] = before_the_digits ? padding : static_cast<char>('0' + rest % 10);
+    }
+  }
+  return groups;
+}
+constexpr auto zero_padded_groups = digit_groups('0');
+constexpr auto blank_padded_groups = digit_groups(' ');
 
-void write_two_digits(std::uint32_t value, char* out) {
-  std::memcpy(out, digit_pairs + 2 * value, 2);
+void write_group(const std::array<char, group_size * group_count>& groups, std::uint32_t value,
+                 char* out) {
+  std::memcpy(out, groups.data() + group_size * value, group_size);
 }
 
+// The nine digits of a decimal9: nine characters.
 void write_nine_digits(std::uint32_t value, char* out) {
   out[0] = static_cast<char>('0' + value / 100'000'000);
-  const std::uint32_t low_eight = value % 100'000'000;
-  const std::uint32_t high_four = low_eight / 10'000;
-  const std::uint32_t low_four = low_eight % 10'000;
-  write_two_digits(high_four / 100, out + 1);
-  write_two_digits(high_four % 100, out + 3);
-  write_two_digits(low_four / 100, out + 5);
-  write_two_digits(low_four % 100, out + 7);
+  const std::uint32_t last_eight = value % 100'000'000;
+  write_group(zero_padded_groups, last_eight / 10'000, out + 1);
+  write_group(zero_padded_groups, last_eight % 10'000, out + 5);
+}
+
+// For values of the same sign, the order of the bit patterns is the order of the values.
+constexpr std::uint32_t bits_of(float value) {
+  return std::bit_cast<std::uint32_t>(value);
 }
 
 bool takes_fixed_form(float magnitude) {
-  return magnitude == 0.0f || (magnitude >= 0.1f && magnitude < 1e9f);
+  const std::uint32_t bits = bits_of(magnitude);
+  return bits == 0 || bits - bits_of(0.1f) < bits_of(1e9f) - bits_of(0.1f);
 }
 
-// The nine digits with the point after the first `leading` of them: 10 characters.
-template <int leading>
-void write_with_point_after(const char* digits, char* out) {
-  std::memcpy(out, digits, leading);
-  out[leading] = '.';
-  std::memcpy(out + leading + 1, digits + leading, 9 - leading);
+// Moves the digits from the `leading`-th on (and the blanks after them) one place on, and
+// puts the decimal point in the gap.
+void open_point_after(int leading, char* digits) {
+  std::memmove(digits + leading + 1, digits + leading, real_field_width);
+  digits[leading] = '.';
 }
 
-using point_placer = void (*)(const char*, char*);
-constexpr point_placer point_after[] = {
-    write_with_point_after<1>, write_with_point_after<2>, write_with_point_after<3>,
-    write_with_point_after<4>, write_with_point_after<5>, write_with_point_after<6>,
-    write_with_point_after<7>, write_with_point_after<8>, write_with_point_after<9>,
-};
-
-// 0.123456789 or 123.456789, with its sign, ending at the field's twelfth character.
-void write_fixed_form(const char* digits, int exponent, bool negative, char* field) {
-  const int width = (exponent < 0 ? 11 : 10) + (negative ? 1 : 0);
-  char* out = field + fixed_form_width - width;
-  if (negative) *out++ = '-';
-  if (exponent < 0) {
-    out[0] = '0';
-    out[1] = '.';
-    std::memcpy(out + 2, digits, 9);
-  } else {
-    point_after[exponent](digits, out);
-  }
-}
-
-// 1.23456789E-05, with its sign, ending at the field's last character.
-void write_exponent_form(const char* digits, int exponent, bool negative, char* field) {
-  char* out = field + 2;
-  if (negative) field[1] = '-';
-  out[0] = digits[0];
-  out[1] = '.';
-  std::memcpy(out + 2, digits + 1, 8);
-  out[10] = 'E';
-  out[11] = exponent < 0 ? '-' : '+';
-  write_two_digits(static_cast<std::uint32_t>(std::abs(exponent)), out + 12);
+// "E-05": the exponent letter, its sign and two digits.
+void write_exponent(int exponent, char* out) {
+  out[0] = 'E';
+  out[1] = exponent < 0 ? '-' : '+';
+  const auto magnitude = static_cast<std::uint32_t>(std::abs(exponent));
+  std::memcpy(out + 2, zero_padded_groups.data() + group_size * magnitude + 2, 2);
 }
 
 }  // namespace
 
 char* write_integer_field(std::int32_t value, char* field) {
-  std::memcpy(field, blanks, integer_field_width);
+  // Composed in three groups of four characters, right-aligned; the sign and the ten digits of
+  // the longest value fill the last eleven, which are the field.
+  char text[3 * group_size];
+  std::memcpy(text, blanks, sizeof text);
   std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  char* digit = field + integer_field_width;
-  while (magnitude >= 100) {
-    digit -= 2;
-    write_two_digits(magnitude % 100, digit);
-    magnitude /= 100;
+  char* group = text + sizeof text - group_size;
+  for (; magnitude >= group_count; group -= group_size) {
+    write_group(zero_padded_groups, magnitude % group_count, group);
+    magnitude /= group_count;
   }
-  if (magnitude >= 10) {
-    digit -= 2;
-    write_two_digits(magnitude, digit);
-  } else {
-    *--digit = static_cast<char>('0' + magnitude);
+  write_group(blank_padded_groups, magnitude, group);
+  if (value < 0) {
+    const int blanks_before = magnitude < 10 ? 3 : magnitude < 100 ? 2 : magnitude < 1000 ? 1 : 0;
+    group[blanks_before - 1] = '-';
   }
-  if (value < 0) *--digit = '-';
+  static_assert(sizeof text - 1 == integer_field_width);
+  std::memcpy(field, text + 1, integer_field_width);
   return field + integer_field_width;
 }
 
 char* write_real_field(float value, char* field) {
   const float magnitude = std::fabs(value);
   const decimal9 rounded = to_decimal9(magnitude);
-  char digits[9];
-  write_nine_digits(rounded.digits, digits);
 
-  std::memcpy(field, blanks, real_field_width);
-  const bool negative = std::signbit(value);
-  if (takes_fixed_form(magnitude)) {
-    write_fixed_form(digits, rounded.exponent, negative, field);
+  // Composed with room to spare after the field, so that the parts move as whole words: the
+  // nine digits from the third character on, then the point opened among them.
+  char text[3 * real_field_width];
+  std::memcpy(text, blanks, sizeof text);
+  char* const digits = text + 2;
+  write_nine_digits(rounded.digits, digits);
+  char* number = digits;
+  if (!takes_fixed_form(magnitude)) {
+    open_point_after(1, digits);  // 1.23456789E-05, right-aligned in all sixteen characters
+    write_exponent(rounded.exponent, digits + 10);
+  } else if (rounded.exponent >= 0) {
+    open_point_after(rounded.exponent + 1, digits);  // 123.456789, ending at the twelfth
   } else {
-    write_exponent_form(digits, rounded.exponent, negative, field);
+    open_point_after(0, digits);  // 0.123456789, ending at the twelfth
+    *--number = '0';
   }
+  if (std::signbit(value)) number[-1] = '-';
+  std::memcpy(field, text, real_field_width);
   return field + real_field_width;
 }
 
