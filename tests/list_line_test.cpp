@@ -33,20 +33,20 @@ TEST_F(ListLine, PlainLineAddsOnlyTheLineFeed) {
 }
 
 TEST_F(ListLine, TextsKeepTheirBlanksAndTabs) {
-  render_list_line(buffer_, {" "});
-  render_list_line(buffer_, {" end_mesh"});
-  render_list_line(buffer_, {"material\t\t# 0"});
+  render_list_line(buffer_, " ");
+  render_list_line(buffer_, " end_mesh");
+  render_list_line(buffer_, "material\t\t# 0");
   EXPECT_EQ(rendered(), "  \n  end_mesh\n material\t\t# 0\n");
 }
 
 TEST_F(ListLine, ItemsTakeTheirColumns) {
-  render_list_line(buffer_, {"vertices   ", 360});
-  render_list_line(buffer_, {"linelist 1", 2});
-  render_list_line(buffer_, {"# circle", 3.0f});
-  render_list_line(buffer_, {0.5f, -0.25f, 0});
-  render_list_line(buffer_, {25.2f, 0, 0});
-  render_list_line(buffer_, {0, 1, 2, 3});
-  render_list_line(buffer_, {0});
+  render_list_line(buffer_, "vertices   ", 360);
+  render_list_line(buffer_, "linelist 1", 2);
+  render_list_line(buffer_, "# circle", 3.0f);
+  render_list_line(buffer_, 0.5f, -0.25f, 0);
+  render_list_line(buffer_, 25.2f, 0, 0);
+  render_list_line(buffer_, 0, 1, 2, 3);
+  render_list_line(buffer_, 0);
   EXPECT_EQ(rendered(),
             " vertices            360\n"
             " linelist 1           2\n"
@@ -61,10 +61,10 @@ TEST_F(ListLine, LinesCrossBufferBoundariesIntact) {
   // A text longer than the whole buffer, then enough fields to wrap it several times at
   // every offset a field can start at.
   const std::string long_text(line_buffer::capacity + 123, 'a');
-  render_list_line(buffer_, {std::string_view(long_text)});
+  render_list_line(buffer_, std::string_view(long_text));
   std::string expected = " " + long_text + "\n";
   for (std::int32_t i = 0; i < 20'000; ++i) {
-    render_list_line(buffer_, {1.0f, i});
+    render_list_line(buffer_, 1.0f, i);
     expected += "   1.00000000     " + std::string(11 - std::to_string(i).size(), ' ') +
                 std::to_string(i) + "\n";
   }

@@ -9,7 +9,7 @@ void write_spokes(float radius) {
   constexpr std::int32_t spoke_count = 72;
   constexpr std::int32_t degrees_apart = 5;
 
-  write_mesh_opening({"# 360/5 spokes"}, 2 * spoke_count);
+  write_mesh_opening(2 * spoke_count, "# 360/5 spokes");
   std::int32_t vertex_total = 0;
   for (std::int32_t spoke = 0; spoke < spoke_count; ++spoke) {
     const std::int32_t degrees = spoke * degrees_apart;
@@ -18,8 +18,8 @@ void write_spokes(float radius) {
     vertex_total += 2;
   }
   // Spoke 0 (vertices 0 and 1) lies under the axis marker and is left out of the segments.
-  write_list_line({"linelist 0", vertex_total - 2});
-  for (std::int32_t hub = 2; hub < vertex_total; hub += 2) write_list_line({hub, hub + 1});
+  write_list_line("linelist 0", vertex_total - 2);
+  for (std::int32_t hub = 2; hub < vertex_total; hub += 2) write_list_line(hub, hub + 1);
   write_mesh_closing();
 }
 

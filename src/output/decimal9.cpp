@@ -49,23 +49,53 @@ constexpr std::uint32_t last_exact = [] {
 }();
 static_assert(first_exact == 114 && last_exact == 149);  // about 1.2e-4 up to 2^23
 
-decimal9 exact_decimal9(std::uint32_t bits) {
-  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
-  const int shift = 150 - static_cast<int>(bits >> 23);
-  int exponent = decimal_exponent_estimate(23 - shift);
+// What the conversion needs of each binade it converts, worked out once.
+struct binade {
+  int shift;                    // the value is significand × 2^-shift
+  int exponent;                 // the decimal exponent of the binade's smallest value
+  std::uint64_t scale;          // 10^(8 − exponent)
+  std::uint64_t ten_digits;     // 10^9 × 2^shift: a product from here on has one digit more
+  std::uint64_t half_less_one;  // 2^(shift − 1) − 1
+};
+// 10^9 × 2^shift, or the largest 64-bit value where that does not fit and no product reaches
+// it anyway.
+constexpr std::uint64_t ten_digit_products_from(int shift) {
+  const std::uint64_t limit = ~std::uint64_t{0} >> shift;
+  return one_past_nine_digits > limit ? ~std::uint64_t{0}
+                                      : std::uint64_t{one_past_nine_digits} << shift;
+}
 
-  std::uint64_t scaled = significand * powers_of_ten[8 - exponent];
-  if ((scaled >> shift) >= one_past_nine_digits) {
-    // The estimate was one too low: the value has one more digit before the point.
+constexpr std::array<binade, last_exact - first_exact + 1> binades = [] {
+  std::array<binade, last_exact - first_exact + 1> table{};
+  for (std::uint32_t biased_exponent = first_exact; biased_exponent <= last_exact;
+       ++biased_exponent) {
+    const int shift = 150 - static_cast<int>(biased_exponent);
+    const int exponent = decimal_exponent_estimate(23 - shift);
+    table[biased_exponent - first_exact] = {shift, exponent, powers_of_ten[8 - exponent],
+                                            ten_digit_products_from(shift),
+                                            (std::uint64_t{1} << (shift - 1)) - 1};
+  }
+  return table;
+}();
+
+decimal9 exact_decimal9(std::uint32_t bits) {
+  const binade& range = binades[(bits >> 23) - first_exact];
+  const int shift = range.shift;
+  const std::uint64_t half_less_one = range.half_less_one;
+  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
+  int exponent = range.exponent;
+  std::uint64_t scaled = significand * range.scale;
+  if (scaled >= range.ten_digits) [[unlikely]] {
+    // The value has one digit more before the point than the binade's smallest.
     ++exponent;
-    scaled = significand * powers_of_ten[8 - exponent];
+    scaled = significand * (range.scale / 10);
   }
   // To nearest, ties to even: half a unit is added, less one when the kept digits are even,
   // so that an exact half rounds up from an odd last digit only.
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   const std::uint64_t odd = (scaled >> shift) & 1;
-  const auto digits = static_cast<std::uint32_t>((scaled + half - 1 + odd) >> shift);
-  if (digits == one_past_nine_digits) return {smallest_nine_digits, exponent + 1};
+  const auto digits = static_cast<std::uint32_t>((scaled + half_less_one + odd) >> shift);
+  if (digits == one_past_nine_digits) [[unlikely]]
+    return {smallest_nine_digits, exponent + 1};
   return {digits, exponent};
 }
 
@@ -73,7 +103,9 @@ decimal9 exact_decimal9(std::uint32_t bits) {
 
 decimal9 to_decimal9(float magnitude) {
   const auto bits = std::bit_cast<std::uint32_t>(magnitude);
-  if ((bits >> 23) - first_exact <= last_exact - first_exact) return exact_decimal9(bits);
+  if ((bits >> 23) - first_exact <= last_exact - first_exact) [[likely]] {
+    return exact_decimal9(bits);
+  }
   if (bits == 0) return {0, 0};
   return to_decimal9_by_to_chars(magnitude);
 }

@@ -1,33 +1,47 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+#include "output/number_fields.h"
+
 namespace orbigrid {
 
-enum class item_kind : std::uint8_t { text, integer, real };
+// The three kinds of item a list line is made of: a fixed text, a 32-bit integer and a
+// single-precision real. Each kind has its width and its writer; anything else (a double, a
+// 64-bit integer) is not an item and does not compile.
 
-// One element of a list line: a fixed text, a 32-bit integer or a single-precision real.
-// The constructors are implicit so that a line reads as a braced list of its values.
-class line_item {
- public:
-  constexpr line_item(const char* text) : line_item(std::string_view(text)) {}
-  constexpr line_item(std::string_view text) : kind_(item_kind::text), text_(text) {}
-  constexpr line_item(std::int32_t value) : kind_(item_kind::integer), integer_(value) {}
-  constexpr line_item(float value) : kind_(item_kind::real), real_(value) {}
+constexpr std::string_view as_item(std::string_view text) {
+  return text;
+}
+constexpr std::int32_t as_item(std::int32_t value) {
+  return value;
+}
+constexpr float as_item(float value) {
+  return value;
+}
 
-  constexpr item_kind kind() const { return kind_; }
-  constexpr std::string_view text() const { return text_; }
-  constexpr std::int32_t integer() const { return integer_; }
-  constexpr float real() const { return real_; }
+// The characters the item takes in its line.
+constexpr std::size_t item_width(std::string_view text) {
+  return text.size();
+}
+constexpr std::size_t item_width(std::int32_t) {
+  return integer_field_width;
+}
+constexpr std::size_t item_width(float) {
+  return real_field_width;
+}
 
- private:
-  item_kind kind_;
-  union {
-    std::string_view text_;
-    std::int32_t integer_;
-    float real_;
-  };
-};
+// Writes the item at `out`; returns the end of what was written.
+inline char* write_item(std::string_view text, char* out) {
+  return std::copy(text.begin(), text.end(), out);
+}
+inline char* write_item(std::int32_t value, char* out) {
+  return write_integer_field(value, out);
+}
+inline char* write_item(float value, char* out) {
+  return write_real_field(value, out);
+}
 
 }  // namespace orbigrid

@@ -36,8 +36,8 @@ void write_plain_line(std::string_view text) {
   render_plain_line(the_output.lines, text);
 }
 
-void write_list_line(std::initializer_list<line_item> items) {
-  render_list_line(the_output.lines, items);
+line_buffer& model_lines() {
+  return the_output.lines;
 }
 
 }  // namespace orbigrid

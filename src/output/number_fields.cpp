@@ -10,8 +10,8 @@
 namespace orbigrid {
 namespace {
 
-constexpr char blanks[] = "                                                ";
-static_assert(sizeof blanks - 1 == 3 * real_field_width);
+constexpr char blanks[] = "                                ";
+static_assert(sizeof blanks - 1 == 2 * real_field_width);
 
 // Every number from 0000 to 9999 as four characters: the digits that the fields are built
 // from, four at a time. With leading zeros, for the inner groups of digits; with leading
@@ -71,27 +71,37 @@ void write_exponent(int exponent, char* out) {
   std::memcpy(out + 2, zero_padded_groups.data() + group_size * magnitude + 2, 2);
 }
 
+// Writes all but the leftmost group of an integer field's digits, right to left from the field's
+// end, and leaves the leftmost group's value in `magnitude`. Returns where that group ends.
+std::ptrdiff_t write_lower_groups(std::uint32_t& magnitude, char* field) {
+  std::ptrdiff_t end = integer_field_width;
+  for (; magnitude >= group_count; magnitude /= group_count, end -= group_size) {
+    write_group(zero_padded_groups, magnitude % group_count, field + end - group_size);
+  }
+  return end;
+}
+
 }  // namespace
 
 char* write_integer_field(std::int32_t value, char* field) {
-  // Composed in three groups of four characters, right-aligned; the sign and the ten digits of
-  // the longest value fill the last eleven, which are the field.
-  char text[3 * group_size];
-  std::memcpy(text, blanks, sizeof text);
+  std::memcpy(field, blanks, integer_field_width);
   std::uint32_t magnitude =
       value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  char* group = text + sizeof text - group_size;
-  for (; magnitude >= group_count; group -= group_size) {
-    write_group(zero_padded_groups, magnitude % group_count, group);
-    magnitude /= group_count;
+  // Four digits at a time from the right; the leftmost group blank-padded.
+  std::ptrdiff_t end = integer_field_width;
+  if (magnitude >= group_count) [[unlikely]]
+    end = write_lower_groups(magnitude, field);
+  const char* const leading = blank_padded_groups.data() + group_size * magnitude;
+  if (end >= static_cast<std::ptrdiff_t>(group_size)) [[likely]] {
+    std::memcpy(field + end - group_size, leading, group_size);
+  } else {
+    // Ten digits: the leftmost group holds at most two, and three characters are left for it.
+    std::memcpy(field, leading + 1, group_size - 1);
   }
-  write_group(blank_padded_groups, magnitude, group);
   if (value < 0) {
     const int blanks_before = magnitude < 10 ? 3 : magnitude < 100 ? 2 : magnitude < 1000 ? 1 : 0;
-    group[blanks_before - 1] = '-';
+    field[end - static_cast<std::ptrdiff_t>(group_size) + blanks_before - 1] = '-';
   }
-  static_assert(sizeof text - 1 == integer_field_width);
-  std::memcpy(field, text + 1, integer_field_width);
   return field + integer_field_width;
 }
 
@@ -101,12 +111,12 @@ char* write_real_field(float value, char* field) {
 
   // Composed with room to spare after the field, so that the parts move as whole words: the
   // nine digits from the third character on, then the point opened among them.
-  char text[3 * real_field_width];
+  char text[2 * real_field_width];
   std::memcpy(text, blanks, sizeof text);
   char* const digits = text + 2;
   write_nine_digits(rounded.digits, digits);
   char* number = digits;
-  if (!takes_fixed_form(magnitude)) {
+  if (!takes_fixed_form(magnitude)) [[unlikely]] {
     open_point_after(1, digits);  // 1.23456789E-05, right-aligned in all sixteen characters
     write_exponent(rounded.exponent, digits + 10);
   } else if (rounded.exponent >= 0) {
