@@ -10,16 +10,8 @@ namespace {
 constexpr std::uint32_t smallest_nine_digits = 100'000'000;
 constexpr std::uint32_t one_past_nine_digits = 1'000'000'000;
 
-constexpr int largest_scale = 12;
-constexpr std::array<std::uint64_t, largest_scale + 1> powers_of_ten = [] {
-  std::array<std::uint64_t, largest_scale + 1> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr std::uint64_t largest_64_bit = ~std::uint64_t{0};
+constexpr std::uint64_t largest_significand = (std::uint64_t{1} << 24) - 1;
 
 // floor(log10(2^power)) for |power| < 1650: the decimal exponent of a value whose leading
 // power of two is 2^power, or one below it.
@@ -27,15 +19,48 @@ constexpr int decimal_exponent_estimate(int power) {
   return (power * 78913) >> 18;
 }
 
-// The value is significand × 2^-shift, with significand a 24-bit integer. Times 10^scale, it
-// is exact in 64 bits when 10^scale ≤ 10^12 (2^24 × 10^12 < 2^64), and the nine digits lie
-// above the binary point when shift ≥ 1. The biased exponents for which both hold run
-// from first_exact to last_exact; adding up to half a unit, 2^(shift − 1) ≤ 2^35 there,
-// still fits as well.
+constexpr std::uint64_t power_of_five(int exponent) {
+  std::uint64_t power = 1;
+  for (int i = 0; i < exponent; ++i) power *= 5;
+  return power;
+}
+
+// The nine digits of significand × 2^(biased exponent − 150) are the value times 10^scale,
+// rounded to an integer, for scale = 8 − exponent. As 10^scale = 5^scale × 2^scale, that is
+// significand × 5^scale, a 64-bit product for scale ≤ 17, shifted right by
+// shift = 150 − biased exponent − scale bits, with rounding. When the value has one digit more
+// than its binade's estimate, the scale is one less: the product divided by 5 (exact, as
+// scale ≥ 1) and the shift one more.
+struct binade {
+  int shift;                    // for the estimated exponent
+  int exponent;                 // the estimate: the exponent of the binade's smallest value
+  std::uint64_t power_of_five;  // 5^(8 − exponent)
+  std::uint64_t ten_digits;     // 10^9 × 2^shift: from here on the value has one digit more
+  std::uint64_t half_less_one;  // 2^(shift − 1) − 1
+};
+
+constexpr binade binade_of(std::uint32_t biased_exponent) {
+  const int exponent = decimal_exponent_estimate(static_cast<int>(biased_exponent) - 127);
+  const int scale = 8 - exponent;
+  const int shift = 150 - static_cast<int>(biased_exponent) - scale;
+  if (scale < 1 || scale > 17 || shift < 1 || shift > 62) return {0, 0, 0, 0, 0};
+  const std::uint64_t ten_digits = one_past_nine_digits > (largest_64_bit >> shift)
+                                       ? largest_64_bit  // no product reaches it
+                                       : std::uint64_t{one_past_nine_digits} << shift;
+  return {shift, exponent, power_of_five(scale), ten_digits, (std::uint64_t{1} << (shift - 1)) - 1};
+}
+
+// Whether every value of the binade converts in 64 bits: a normal binade whose product fits,
+// and whose product plus half a unit still fits, with the estimated exponent and with one
+// more digit.
 constexpr bool converts_exactly(std::uint32_t biased_exponent) {
-  const int shift = 150 - static_cast<int>(biased_exponent);
-  const int scale = 8 - decimal_exponent_estimate(23 - shift);
-  return biased_exponent != 0 && shift >= 1 && scale >= 0 && scale <= largest_scale;
+  const binade range = binade_of(biased_exponent);
+  if (biased_exponent == 0 || range.power_of_five == 0) return false;
+  const std::uint64_t largest_product = largest_significand * range.power_of_five;
+  if (largest_product / range.power_of_five != largest_significand) return false;
+  const std::uint64_t half_with_one_digit_more = 2 * range.half_less_one + 2;
+  return largest_product <= largest_64_bit - range.half_less_one - 1 &&
+         largest_product / 5 <= largest_64_bit - half_with_one_digit_more;
 }
 constexpr std::uint32_t first_exact = [] {
   std::uint32_t biased_exponent = 0;
@@ -47,48 +72,30 @@ constexpr std::uint32_t last_exact = [] {
   while (converts_exactly(biased_exponent + 1)) ++biased_exponent;
   return biased_exponent;
 }();
-static_assert(first_exact == 114 && last_exact == 149);  // about 1.2e-4 up to 2^23
-
-// What the conversion needs of each binade it converts, worked out once.
-struct binade {
-  int shift;                    // the value is significand × 2^-shift
-  int exponent;                 // the decimal exponent of the binade's smallest value
-  std::uint64_t scale;          // 10^(8 − exponent)
-  std::uint64_t ten_digits;     // 10^9 × 2^shift: a product from here on has one digit more
-  std::uint64_t half_less_one;  // 2^(shift − 1) − 1
-};
-// 10^9 × 2^shift, or the largest 64-bit value where that does not fit and no product reaches
-// it anyway.
-constexpr std::uint64_t ten_digit_products_from(int shift) {
-  const std::uint64_t limit = ~std::uint64_t{0} >> shift;
-  return one_past_nine_digits > limit ? ~std::uint64_t{0}
-                                      : std::uint64_t{one_past_nine_digits} << shift;
-}
+static_assert(first_exact == 98 && last_exact == 147);  // about 1.9e-9 up to 2^21
 
 constexpr std::array<binade, last_exact - first_exact + 1> binades = [] {
   std::array<binade, last_exact - first_exact + 1> table{};
   for (std::uint32_t biased_exponent = first_exact; biased_exponent <= last_exact;
        ++biased_exponent) {
-    const int shift = 150 - static_cast<int>(biased_exponent);
-    const int exponent = decimal_exponent_estimate(23 - shift);
-    table[biased_exponent - first_exact] = {shift, exponent, powers_of_ten[8 - exponent],
-                                            ten_digit_products_from(shift),
-                                            (std::uint64_t{1} << (shift - 1)) - 1};
+    table[biased_exponent - first_exact] = binade_of(biased_exponent);
   }
   return table;
 }();
 
 decimal9 exact_decimal9(std::uint32_t bits) {
   const binade& range = binades[(bits >> 23) - first_exact];
-  const int shift = range.shift;
-  const std::uint64_t half_less_one = range.half_less_one;
-  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
+  int shift = range.shift;
+  std::uint64_t half_less_one = range.half_less_one;
   int exponent = range.exponent;
-  std::uint64_t scaled = significand * range.scale;
+  const std::uint64_t significand = (bits & 0x7FFFFF) | (1u << 23);
+  std::uint64_t scaled = significand * range.power_of_five;
   if (scaled >= range.ten_digits) [[unlikely]] {
-    // The value has one digit more before the point than the binade's smallest.
+    // One digit more before the point than the binade's smallest value has.
     ++exponent;
-    scaled = significand * (range.scale / 10);
+    scaled /= 5;
+    ++shift;
+    half_less_one = 2 * half_less_one + 1;
   }
   // To nearest, ties to even: half a unit is added, less one when the kept digits are even,
   // so that an exact half rounds up from an odd last digit only.
