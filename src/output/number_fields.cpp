@@ -13,37 +13,12 @@ namespace {
 constexpr char blanks[] = "                                ";
 static_assert(sizeof blanks - 1 == 2 * real_field_width);
 
-// Every number from 0000 to 9999 as four characters: the digits that the fields are built
-// from, four at a time. With leading zeros, for the inner groups of digits; with leading
-// blanks, for the leftmost group of an integer.
-constexpr std::size_t group_size = 4;
-constexpr std::uint32_t group_count = 10'000;
-constexpr auto digit_groups(char padding) {
-  std::array<char, group_size * group_count> groups{};
-  for (std::uint32_t value = 0; value < group_count; ++value) {
-    char* group = groups.data() + group_size * value;
-    std::uint32_t rest = value;
-    for (std::size_t i = group_size; i-- > 0; rest /= 10) {
-      const bool before_the_digits = rest == 0 && i + 1 < group_size;
-      group[i] = before_the_digits ? padding : static_cast<char>('0' + rest % 10);
-    }
-  }
-  return groups;
-}
-constexpr auto zero_padded_groups = digit_groups('0');
-constexpr auto blank_padded_groups = digit_groups(' ');
-
-void write_group(const std::array<char, group_size * group_count>& groups, std::uint32_t value,
-                 char* out) {
-  std::memcpy(out, groups.data() + group_size * value, group_size);
-}
-
 // The nine digits of a decimal9: nine characters.
 void write_nine_digits(std::uint32_t value, char* out) {
   out[0] = static_cast<char>('0' + value / 100'000'000);
   const std::uint32_t last_eight = value % 100'000'000;
-  write_group(zero_padded_groups, last_eight / 10'000, out + 1);
-  write_group(zero_padded_groups, last_eight % 10'000, out + 5);
+  write_digit_group(zero_padded_groups, last_eight / 10'000, out + 1);
+  write_digit_group(zero_padded_groups, last_eight % 10'000, out + 5);
 }
 
 // For values of the same sign, the order of the bit patterns is the order of the values.
@@ -68,42 +43,10 @@ void write_exponent(int exponent, char* out) {
   out[0] = 'E';
   out[1] = exponent < 0 ? '-' : '+';
   const auto magnitude = static_cast<std::uint32_t>(std::abs(exponent));
-  std::memcpy(out + 2, zero_padded_groups.data() + group_size * magnitude + 2, 2);
-}
-
-// Writes all but the leftmost group of an integer field's digits, right to left from the field's
-// end, and leaves the leftmost group's value in `magnitude`. Returns where that group ends.
-std::ptrdiff_t write_lower_groups(std::uint32_t& magnitude, char* field) {
-  std::ptrdiff_t end = integer_field_width;
-  for (; magnitude >= group_count; magnitude /= group_count, end -= group_size) {
-    write_group(zero_padded_groups, magnitude % group_count, field + end - group_size);
-  }
-  return end;
+  std::memcpy(out + 2, digit_group(zero_padded_groups, magnitude) + 2, 2);
 }
 
 }  // namespace
-
-char* write_integer_field(std::int32_t value, char* field) {
-  std::memcpy(field, blanks, integer_field_width);
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  // Four digits at a time from the right; the leftmost group blank-padded.
-  std::ptrdiff_t end = integer_field_width;
-  if (magnitude >= group_count) [[unlikely]]
-    end = write_lower_groups(magnitude, field);
-  const char* const leading = blank_padded_groups.data() + group_size * magnitude;
-  if (end >= static_cast<std::ptrdiff_t>(group_size)) [[likely]] {
-    std::memcpy(field + end - group_size, leading, group_size);
-  } else {
-    // Ten digits: the leftmost group holds at most two, and three characters are left for it.
-    std::memcpy(field, leading + 1, group_size - 1);
-  }
-  if (value < 0) {
-    const int blanks_before = magnitude < 10 ? 3 : magnitude < 100 ? 2 : magnitude < 1000 ? 1 : 0;
-    field[end - static_cast<std::ptrdiff_t>(group_size) + blanks_before - 1] = '-';
-  }
-  return field + integer_field_width;
-}
 
 char* write_real_field(float value, char* field) {
   const float magnitude = std::fabs(value);
