@@ -65,35 +65,49 @@ field_words fraction_form(char sign, nine_digits digits) {
           eight >> 40 | char_at(digits.ninth, 3) | blank_word << 32};
 }
 
-// For a point after the first `leading` digits (1 to 9): which of the first eight digits stay
-// where they are, and the point among them (for up to seven digits before it).
-struct point_place {
-  char_word staying;
-  char_word point;
-};
-constexpr std::array<point_place, 10> point_places = [] {
-  std::array<point_place, 10> places{};
-  for (int leading = 1; leading <= 9; ++leading) {
-    const char_word staying = leading >= 8 ? ~char_word{0} : (char_word{1} << (8 * leading)) - 1;
-    places[leading] = {staying, leading >= 8 ? 0 : char_at('.', leading)};
-  }
-  return places;
-}();
-
 // 123.456789: the point after the first `leading` digits (1 to 9), ending at the twelfth
-// character, then four blanks.
-field_words point_form(char sign, nine_digits digits, int leading) {
-  // The first eight characters of the number: the digits before the point, the point, and the
-  // digits after it one place on; then its ninth and tenth.
-  const point_place place = point_places[leading];
+// character, then four blanks. Of the first eight digits, those before the point stay, the
+// point follows them and the others move one place on; the one pushed out of the word, or the
+// point, or the ninth digit, is the number's ninth character, and its tenth is the ninth digit
+// or the point.
+template <int leading>
+field_words point_form(char sign, nine_digits digits) {
+  constexpr char_word staying = leading >= 8 ? ~char_word{0} : (char_word{1} << (8 * leading)) - 1;
+  constexpr char_word point = leading >= 8 ? 0 : char_at('.', leading);
   const char_word eight = digits.first_eight;
-  const char_word number = (eight & place.staying) | place.point | (eight & ~place.staying) << 8;
+  const char_word number = (eight & staying) | point | (eight & ~staying) << 8;
   const char ninth = leading < 8    ? static_cast<char>(eight >> 56)
                      : leading == 8 ? '.'
                                     : digits.ninth;
   const char tenth = leading == 9 ? '.' : digits.ninth;
   return {char_at(' ', 0) | char_at(sign, 1) | number << 16,
           number >> 48 | char_at(ninth, 2) | char_at(tenth, 3) | blank_word << 32};
+}
+
+// The fixed form of a value of the given decimal exponent (−1 to 8).
+field_words fixed_form(char sign, nine_digits digits, int exponent) {
+  switch (exponent) {
+    case -1:
+      return fraction_form(sign, digits);
+    case 0:
+      return point_form<1>(sign, digits);
+    case 1:
+      return point_form<2>(sign, digits);
+    case 2:
+      return point_form<3>(sign, digits);
+    case 3:
+      return point_form<4>(sign, digits);
+    case 4:
+      return point_form<5>(sign, digits);
+    case 5:
+      return point_form<6>(sign, digits);
+    case 6:
+      return point_form<7>(sign, digits);
+    case 7:
+      return point_form<8>(sign, digits);
+    default:
+      return point_form<9>(sign, digits);
+  }
 }
 
 }  // namespace
@@ -107,10 +121,8 @@ char* write_real_field(float value, char* field) {
   field_words words;
   if (!takes_fixed_form(magnitude)) [[unlikely]] {
     words = exponent_form(sign, digits, rounded.exponent);
-  } else if (rounded.exponent < 0) {
-    words = fraction_form(sign, digits);
   } else {
-    words = point_form(sign, digits, rounded.exponent + 1);
+    words = fixed_form(sign, digits, rounded.exponent);
   }
   store_chars(words.first, field);
   store_chars(words.second, field + 8);
