@@ -1,6 +1,7 @@
 // Every finite single-precision value, both signs: the exact conversion path must give the
-// digits and exponent that std::to_chars gives with nine significant digits. Takes minutes;
-// registered under the CTest label "exhaustive".
+// digits and exponent that std::to_chars gives with nine significant digits, and the field
+// writer's choice of form by that exponent (−1 to 8: fixed) must be the rule by magnitude.
+// Takes minutes; registered under the CTest label "exhaustive".
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "output/decimal9.h"
+#include "output/number_fields.h"
 
 namespace orbigrid {
 namespace {
@@ -59,13 +61,18 @@ TEST(Decimal9Exhaustive, EqualsToCharsForEveryFiniteFloat) {
         ++count;
         const reference_decimal expected = reference_of(value);
         const decimal9 got = to_decimal9(std::fabs(value));
-        if (got == expected.value && expected.negative == std::signbit(value)) continue;
+        const bool fixed_by_exponent = got.exponent >= -1 && got.exponent <= 8;
+        if (got == expected.value && expected.negative == std::signbit(value) &&
+            fixed_by_exponent == takes_fixed_form(std::fabs(value))) {
+          continue;
+        }
         const std::lock_guard<std::mutex> hold(failures_lock);
         if (failures.size() < 10) {
           failures.push_back(std::to_string(bits) + ": got " + std::to_string(got.digits) + "e" +
                              std::to_string(got.exponent) + ", expected " +
                              std::to_string(expected.value.digits) + "e" +
-                             std::to_string(expected.value.exponent));
+                             std::to_string(expected.value.exponent) + ", fixed form " +
+                             (takes_fixed_form(std::fabs(value)) ? "yes" : "no"));
         }
       }
     }

@@ -16,11 +16,6 @@ constexpr std::uint32_t bits_of(float value) {
   return std::bit_cast<std::uint32_t>(value);
 }
 
-bool takes_fixed_form(float magnitude) {
-  const std::uint32_t bits = bits_of(magnitude);
-  return bits == 0 || bits - bits_of(0.1f) < bits_of(1e9f) - bits_of(0.1f);
-}
-
 char digit(std::uint32_t value) {
   return static_cast<char>('0' + value);
 }
@@ -84,8 +79,8 @@ field_words point_form(char sign, nine_digits digits) {
           number >> 48 | char_at(ninth, 2) | char_at(tenth, 3) | blank_word << 32};
 }
 
-// The fixed form of a value of the given decimal exponent (−1 to 8).
-field_words fixed_form(char sign, nine_digits digits, int exponent) {
+// The form for the nine digits' exponent: fixed from −1 to 8, else exponent form.
+field_words form_for(char sign, nine_digits digits, int exponent) {
   switch (exponent) {
     case -1:
       return fraction_form(sign, digits);
@@ -105,8 +100,10 @@ field_words fixed_form(char sign, nine_digits digits, int exponent) {
       return point_form<7>(sign, digits);
     case 7:
       return point_form<8>(sign, digits);
-    default:
+    case 8:
       return point_form<9>(sign, digits);
+    default:
+      return exponent_form(sign, digits, exponent);
   }
 }
 
@@ -118,15 +115,19 @@ char* write_real_field(float value, char* field) {
   const nine_digits digits = digits_of(rounded.digits);
   const char sign = std::signbit(value) ? '-' : ' ';
 
-  field_words words;
-  if (!takes_fixed_form(magnitude)) [[unlikely]] {
-    words = exponent_form(sign, digits, rounded.exponent);
-  } else {
-    words = fixed_form(sign, digits, rounded.exponent);
-  }
+  // The fixed form is for zero and for magnitudes from 0.1 up to below 10^9. For a float those
+  // are exactly the values whose nine digits have an exponent from −1 to 8 (zero's is 0): no
+  // float below 0.1 rounds up to 0.100000000, and none below 10^9 to 1.00000000E+09. The
+  // all-patterns test checks this against takes_fixed_form for every float.
+  const field_words words = form_for(sign, digits, rounded.exponent);
   store_chars(words.first, field);
   store_chars(words.second, field + 8);
   return field + real_field_width;
+}
+
+bool takes_fixed_form(float magnitude) {
+  const std::uint32_t bits = bits_of(magnitude);
+  return bits == 0 || bits - bits_of(0.1f) < bits_of(1e9f) - bits_of(0.1f);
 }
 
 char* write_long_integer_field(bool negative, std::uint32_t magnitude, char* field) {

@@ -16,6 +16,9 @@ inline constexpr std::size_t real_field_width = 16;
 // sixteen (1.74845553E-07). Returns the end of the field.
 char* write_real_field(float value, char* field);
 
+// Whether a real of this magnitude takes the fixed form: zero, and from 0.1 up to below 10^9.
+bool takes_fixed_form(float magnitude);
+
 // The integer field for magnitudes of four digits or more.
 char* write_long_integer_field(bool negative, std::uint32_t magnitude, char* field);
 
