@@ -69,9 +69,9 @@ void real_by_std_to_chars(benchmark::State& state) {
 }
 BENCHMARK(real_by_std_to_chars);
 
-// The integers of the model run from 0 to the 1,439 of the largest index list.
+// The integers of the model run from 0 to 720, the vertex count of a tick ring.
 void integer_field(benchmark::State& state) {
-  constexpr std::int32_t largest_index = 1439;
+  constexpr std::int32_t largest_index = 720;
   std::array<char, integer_field_width> field;
   for (auto _ : state) {
     for (std::int32_t value = 0; value <= largest_index; ++value) {

@@ -19,7 +19,7 @@ class line_sink {
 // buffer keeps the memory of a run constant, whatever the size of the model.
 class line_buffer {
  public:
-  static constexpr std::size_t capacity = 64 * 1024;
+  static constexpr std::size_t capacity = 128 * 1024;
 
   explicit line_buffer(line_sink& sink) : sink_(sink) {}
   line_buffer(const line_buffer&) = delete;
