@@ -14,7 +14,8 @@ struct decimal9 {
 };
 
 // Rounds a finite, non-negative (sign bit clear) value to nearest, ties to even, on its exact
-// binary value. Most values take an exact integer path; the rest go to std::to_chars.
+// binary value. Normal values from about 1.9e-9 up to 2^21 take an exact 64-bit integer path;
+// the rest go to std::to_chars.
 decimal9 to_decimal9(float magnitude);
 
 // The same rounding done by std::to_chars alone: the reference the fast path must equal.
