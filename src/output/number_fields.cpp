@@ -1,6 +1,5 @@
 #include "output/number_fields.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
