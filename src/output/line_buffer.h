@@ -33,16 +33,6 @@ class line_buffer {
   }
   void commit(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
 
-  // For a writer that keeps its own position: returns `next` (a position in the buffer that
-  // has not been committed yet) if `size` bytes fit from there, or else commits what lies
-  // before `next`, flushes, and returns the start of the emptied buffer.
-  char* room_at(char* next, std::size_t size) {
-    if (static_cast<std::size_t>(bytes_.data() + capacity - next) >= size) return next;
-    commit(next);
-    flush();
-    return bytes_.data();
-  }
-
   void append(std::string_view text);
   void append(char c) { *reserve(1) = c, ++used_; }
 
