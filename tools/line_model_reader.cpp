@@ -1,8 +1,10 @@
 #include "line_model_reader.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -93,12 +95,27 @@ std::string quoted(std::string_view text) {
   return "\"" + escaped(text) + "\"";
 }
 
-// True when the whole of `text` is a number of that type.
-template <typename Number>
-bool parse_whole(std::string_view text, Number& value) {
+// True when the whole of `text` is an unsigned integer in range.
+bool parse_whole(std::string_view text, std::uint32_t& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end;
+}
+
+// True when the whole of `text` is a decimal real in range. std::strtof and not
+// std::from_chars, whose floating-point form some standard libraries still lack (libc++ before
+// version 17, and so Apple's). In the "C" locale, which this tool never leaves, strtof reads the
+// same decimal forms; what it reads beyond them (a leading blank or '+', hexadecimal) is refused
+// first.
+bool parse_whole(std::string_view text, float& value) {
+  const bool starts_decimal = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                                text[0] == '-' || text[0] == '.');
+  if (!starts_decimal || text.find_first_of("xX") != std::string_view::npos) return false;
+  const std::string terminated(text);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtof(terminated.c_str(), &stop);
+  return errno == 0 && stop == terminated.c_str() + terminated.size();
 }
 
 struct counted {
