@@ -163,8 +163,8 @@ TEST_P(BadModel, NamesTheLineAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineModelReader, BadModel, ::testing::ValuesIn(bad_models),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& test_info) {
+                           std::string name = test_info.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
