@@ -67,10 +67,12 @@ TEST(Addon, PlainInstallTakesTheProgramsOnly) {
 }
 
 // The entry as it was checked in Celestia: the grid flat in the J2000 ecliptic, fixed, the
-// red marker toward the vernal equinox, one circle per astronomical unit.
+// red marker toward the vernal equinox, one circle per astronomical unit, listed among no
+// planets and never selected by a click.
 constexpr std::string_view checked_entry =
     "\"Orbigrid\" \"Sol\"\n"
     "{\n"
+    "\tClass \"diffuse\"\n"
     "\tMesh \"orbigrid.cmod\"\n"
     "\tNormalizeMesh false\n"
     "\tMeshScale 149597870.7\n"
