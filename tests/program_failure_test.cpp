@@ -30,7 +30,8 @@ struct failure_case {
   const char* name;
   std::function<void(const fs::path& folder)> prepare;
   run_options options;
-  int reason;  // the errno whose text the diagnostic must carry
+  const char* action;  // the step the diagnostic names: open, write or close
+  int reason;          // the errno whose text the diagnostic must carry
   std::function<void(const fs::path& model)> check_left_behind;
 };
 
@@ -49,6 +50,10 @@ void expect_untouched_directory(const fs::path& model) {
 
 void expect_nothing_to_check(const fs::path&) {}
 
+void expect_whole_model(const fs::path& model) {
+  EXPECT_TRUE(read_file(model) == generated_model());
+}
+
 // A run cut short by the size limit leaves what it wrote: an unaltered prefix of the model.
 std::function<void(const fs::path&)> expect_prefix_up_to(std::size_t limit) {
   return [limit](const fs::path& model) {
@@ -65,6 +70,12 @@ run_options unprivileged() {
   return options;
 }
 
+run_options failing_close(int error) {
+  run_options options;
+  options.failing_close = {{"orbigrid.cmod", error}};
+  return options;
+}
+
 run_options file_size_limit(std::size_t bytes) {
   run_options options;
   options.file_size_limit = bytes;
@@ -75,20 +86,21 @@ std::vector<failure_case> failure_cases() {
   return {
       {"folder not writable, no model file yet",
        [](const fs::path& folder) { fs::permissions(folder, read_only_folder); }, unprivileged(),
-       EACCES, expect_no_model},
+       "open", EACCES, expect_no_model},
       {"existing model file not writable",
        [](const fs::path& folder) {
          write_file(folder / "orbigrid.cmod", old_content);
          fs::permissions(folder / "orbigrid.cmod", read_only_file);
          fs::permissions(folder, read_only_folder);
        },
-       unprivileged(), EACCES, expect_old_content},
+       unprivileged(), "open", EACCES, expect_old_content},
       {"a directory named orbigrid.cmod",
        [](const fs::path& folder) {
          fs::create_directory(folder / "orbigrid.cmod");
          write_file(folder / "orbigrid.cmod" / "kept", old_content);
        },
        {},
+       "open",
        EISDIR,
        expect_untouched_directory},
 #ifdef __linux__
@@ -96,15 +108,22 @@ std::vector<failure_case> failure_cases() {
       {"every write fails: the model file leads to /dev/full",
        [](const fs::path& folder) { fs::create_symlink("/dev/full", folder / "orbigrid.cmod"); },
        {},
+       "write",
        ENOSPC,
        expect_nothing_to_check},
 #endif
+#ifdef ORBIGRID_FAILING_CLOSE
+      // Where a write error is delayed (network and FUSE file systems, quotas), the final
+      // close is the first to report it.
+      {"the final close fails", [](const fs::path&) {}, failing_close(EIO), "close", EIO,
+       expect_whole_model},
+#endif
       {"file size limit hit early in the run", [](const fs::path&) {}, file_size_limit(100'000),
-       EFBIG, expect_prefix_up_to(100'000)},
+       "write", EFBIG, expect_prefix_up_to(100'000)},
       // Every write but the one that carries the last byte fits: the failure surfaces only as
       // the last buffered lines go out at the end of the process.
       {"file size limit hit by the final flush", [](const fs::path&) {},
-       file_size_limit(model_size - 1), EFBIG, expect_prefix_up_to(model_size - 1)},
+       file_size_limit(model_size - 1), "write", EFBIG, expect_prefix_up_to(model_size - 1)},
   };
 }
 
@@ -117,10 +136,8 @@ TEST(ProgramFailure, EndsWithADiagnosticAndANonZeroStatus) {
     const run_result run = run_program(orbigrid_program(), folder.path(), failure.options);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.standard_output, "");
-    EXPECT_NE(run.standard_error.find("orbigrid.cmod"), std::string::npos) << run.standard_error;
-    EXPECT_NE(run.standard_error.find(std::strerror(failure.reason)), std::string::npos)
-        << run.standard_error;
-    EXPECT_TRUE(run.standard_error.ends_with("\n"));
+    EXPECT_EQ(run.standard_error, std::string("orbigrid: cannot ") + failure.action +
+                                      " orbigrid.cmod: " + std::strerror(failure.reason) + "\n");
     failure.check_left_behind(folder.path() / "orbigrid.cmod");
   }
 }

@@ -4,13 +4,18 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "support/emulator.h"
+#ifdef ORBIGRID_FAILING_CLOSE
+#include "support/failing_close.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace orbigrid::testing {
@@ -20,10 +25,12 @@ constexpr uid_t unprivileged_id = 65534;
 
 // Runs in the child between fork and exec; reports a failed step through exit status 127.
 [[noreturn]] void start_child(const program& program, const std::filesystem::path& folder,
-                              const run_options& options, int output, int error) {
+                              const run_options& options, int output, int error,
+                              int supervisor_channel) {
   if (dup2(output, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
   const int no_input = open("/dev/null", O_RDONLY);
   if (no_input < 0 || dup2(no_input, STDIN_FILENO) < 0) _exit(127);
+  if (no_input != STDIN_FILENO) close(no_input);
   if (chdir(folder.c_str()) != 0) _exit(127);
   // As a shell starts it: a program that does not guard against SIGXFSZ dies of it here.
   signal(SIGXFSZ, SIG_DFL);
@@ -37,6 +44,13 @@ constexpr uid_t unprivileged_id = 65534;
         setuid(unprivileged_id) != 0) {
       _exit(127);
     }
+  }
+  if (options.failing_close) {
+#ifdef ORBIGRID_FAILING_CLOSE
+    if (!hand_closes_to_supervisor(supervisor_channel)) _exit(127);
+#else
+    _exit(127);
+#endif
   }
   std::vector<std::string> words = program.launcher;
   words.push_back(program.file.string());
@@ -59,11 +73,23 @@ run_result run_program_at(const program& program, const std::filesystem::path& f
                           const run_options& options, const temp_folder& captures) {
   const int output = open_capture(captures.path() / "stdout");
   const int error = open_capture(captures.path() / "stderr");
+  int channel[2] = {-1, -1};
+  if (options.failing_close && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
+    throw std::runtime_error("socketpair failed");
+  }
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) start_child(program, folder, options, output, error);
+  if (child == 0) start_child(program, folder, options, output, error, channel[1]);
   close(output);
   close(error);
+#ifdef ORBIGRID_FAILING_CLOSE
+  std::optional<close_supervisor> supervisor;
+  if (options.failing_close) {
+    close(channel[1]);
+    supervisor.emplace(channel[0], options.failing_close->file_name, options.failing_close->error);
+    close(channel[0]);
+  }
+#endif
 
   int status = 0;
   if (waitpid(child, &status, 0) != child) throw std::runtime_error("waitpid failed");

@@ -15,6 +15,14 @@ struct run_options {
   // RLIMIT_FSIZE for the program. SIGXFSZ keeps its default action (ending the process), so
   // only a program that ignores it sees writes past the limit fail with EFBIG.
   std::optional<unsigned long> file_size_limit;
+  // The program's close() of a file of this name fails with this errno, as a delayed write
+  // error shows at the close on network file systems or over a quota. Native Linux builds only
+  // (ORBIGRID_FAILING_CLOSE).
+  struct close_failure {
+    std::string file_name;
+    int error;
+  };
+  std::optional<close_failure> failing_close;
 };
 
 struct run_result {
