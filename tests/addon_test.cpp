@@ -58,12 +58,14 @@ TEST(Addon, InstallsAsOneFolderIntoTheExtrasFolder) {
   EXPECT_EQ(read_file(extras.path() / "orbigrid" / "orbigrid.ssc"), read_file(shipped_catalog));
 }
 
-TEST(Addon, PlainInstallTakesTheProgramsOnly) {
+TEST(Addon, PlainInstallTakesTheProgramsAndTheirManualPagesOnly) {
   const temp_folder prefix;
   const run_result run = cmake_install(prefix.path(), {});
   ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
   EXPECT_EQ(files_under(prefix.path()),
-            (std::vector<std::string>{"bin/" ORBIGRID_PROGRAM_NAME, "bin/" ORBIGRID_PREVIEW_NAME}));
+            (std::vector<std::string>{"bin/" ORBIGRID_PROGRAM_NAME, "bin/" ORBIGRID_PREVIEW_NAME,
+                                      ORBIGRID_MAN_DIR "/man1/orbigrid-preview.1",
+                                      ORBIGRID_MAN_DIR "/man1/orbigrid.1"}));
 }
 
 // The entry as it was checked in Celestia: the grid flat in the J2000 ecliptic, fixed, the
