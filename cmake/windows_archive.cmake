@@ -1,0 +1,13 @@
+# The Windows archive, from packaging.cmake: one folder orbigrid-<version>-win64/ with the two
+# programs, LICENSE, a README.txt with the Windows steps, and the add-on folder orbigrid/ as
+# the add-on archive has it.
+install(TARGETS orbigrid orbigrid-preview RUNTIME DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+install(FILES LICENSE DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt COMPONENT windows
+  EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "orbigrid-${PROJECT_VERSION}-win64")
+orbigrid_components(CPACK_INSTALL_CMAKE_PROJECTS windows:/ addon:/ addon_notes:/)
+list(APPEND dist_cpack_configs CPackConfig.cmake)
+list(APPEND dist_packages "${package_folder}/${CPACK_PACKAGE_FILE_NAME}.zip")
