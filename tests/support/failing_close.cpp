@@ -40,41 +40,49 @@ int install_close_filter() {
       syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
 }
 
+// A one-byte message over a Unix socket with room for one descriptor beside it.
+class descriptor_message {
+ public:
+  descriptor_message() {
+    message_.msg_iov = &payload_;
+    message_.msg_iovlen = 1;
+    message_.msg_control = control_;
+    message_.msg_controllen = sizeof control_;
+  }
+  descriptor_message(const descriptor_message&) = delete;
+  descriptor_message& operator=(const descriptor_message&) = delete;
+
+  msghdr* header() { return &message_; }
+  cmsghdr* rights() { return CMSG_FIRSTHDR(&message_); }
+
+ private:
+  char byte_ = 0;
+  iovec payload_ = {&byte_, 1};
+  alignas(cmsghdr) char control_[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message_ = {};
+};
+
 void send_descriptor(int channel, int descriptor) {
-  char byte = 0;
-  iovec payload = {&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message = {};
-  message.msg_iov = &payload;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
-  if (sendmsg(channel, &message, 0) != 1) _exit(127);
+  descriptor_message sent;
+  cmsghdr* rights = sent.rights();
+  rights->cmsg_level = SOL_SOCKET;
+  rights->cmsg_type = SCM_RIGHTS;
+  rights->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
+  if (sendmsg(channel, sent.header(), 0) != 1) _exit(127);
 }
 
 int receive_descriptor(int channel) {
-  char byte = 0;
-  iovec payload = {&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message = {};
-  message.msg_iov = &payload;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  if (recvmsg(channel, &message, MSG_CMSG_CLOEXEC) != 1) {
+  descriptor_message received;
+  if (recvmsg(channel, received.header(), MSG_CMSG_CLOEXEC) != 1) {
     throw std::runtime_error("the program under test did not install its close filter");
   }
-  const cmsghdr* header = CMSG_FIRSTHDR(&message);
-  if (header == nullptr || header->cmsg_type != SCM_RIGHTS) {
+  const cmsghdr* rights = received.rights();
+  if (rights == nullptr || rights->cmsg_type != SCM_RIGHTS) {
     throw std::runtime_error("no close filter received");
   }
   int descriptor = -1;
-  std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
+  std::memcpy(&descriptor, CMSG_DATA(rights), sizeof(int));
   return descriptor;
 }
 
