@@ -50,10 +50,6 @@ void expect_untouched_directory(const fs::path& model) {
 
 void expect_nothing_to_check(const fs::path&) {}
 
-void expect_whole_model(const fs::path& model) {
-  EXPECT_TRUE(read_file(model) == generated_model());
-}
-
 // A run cut short by the size limit leaves what it wrote: an unaltered prefix of the model.
 std::function<void(const fs::path&)> expect_prefix_up_to(std::size_t limit) {
   return [limit](const fs::path& model) {
@@ -70,11 +66,17 @@ run_options unprivileged() {
   return options;
 }
 
+#ifdef ORBIGRID_FAILING_CLOSE
+void expect_whole_model(const fs::path& model) {
+  EXPECT_TRUE(read_file(model) == generated_model());
+}
+
 run_options failing_close(int error) {
   run_options options;
   options.failing_close = {{"orbigrid.cmod", error}};
   return options;
 }
+#endif
 
 run_options file_size_limit(std::size_t bytes) {
   run_options options;

@@ -26,7 +26,7 @@ constexpr uid_t unprivileged_id = 65534;
 // Runs in the child between fork and exec; reports a failed step through exit status 127.
 [[noreturn]] void start_child(const program& program, const std::filesystem::path& folder,
                               const run_options& options, int output, int error,
-                              int supervisor_channel) {
+                              [[maybe_unused]] int supervisor_channel) {
   if (dup2(output, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
   const int no_input = open("/dev/null", O_RDONLY);
   if (no_input < 0 || dup2(no_input, STDIN_FILENO) < 0) _exit(127);
