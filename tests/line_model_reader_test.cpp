@@ -133,6 +133,8 @@ const bad_model bad_models[] = {
     {"cut off before end_mesh", "  end_mesh\n", "", 25,
      "\"end_mesh\" after the 3 vertices and the indices declared, but the file ends inside a "
      "mesh block"},
+    {"cut off without a final line feed", "  1 2\n  end_mesh\n", "  1 2", 25,
+     "but the file ends inside a mesh block"},
     {"next mesh without end_mesh", "  end_mesh\n",
      " mesh\n vertexdesc\n position f3\n end_vertexdesc\n vertices 0\n end_mesh\n", 26,
      "\"end_mesh\" after the 3 vertices and the indices declared, found \"mesh\""},
