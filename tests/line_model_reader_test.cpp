@@ -13,6 +13,8 @@
 namespace orbigrid::tools {
 namespace {
 
+using namespace std::string_view_literals;
+
 // Two materials and one mesh with both primitives, laid out with comments, blank lines, tabs
 // and the leading blanks the generator writes.
 constexpr std::string_view good_model =
@@ -91,6 +93,10 @@ const bad_model bad_models[] = {
      "\x7f"
      "ELF\x02\x01\x1b[2J\\\n",
      1, "found \"\\x7fELF\\x02\\x01\\x1b[2J\\\\\""},
+    {"long first line, shown escaped and shortened", "",
+     "\x1b[1m#celmodel__ascii\x1b[0m\0\t(UTF-8, line feeds)\n"sv, 1,
+     "expected the signature line \"#celmodel__ascii\", found "
+     "\"\\x1b[1m#celmodel__ascii\\x1b[0m\\x00\\x09(UTF-8, line f...\""},
     {"control byte in a number", "  1 0 0\n", "  1 0\x07 0\n", 19, "found \"0\\x07\""},
     {"too few vertex lines", " vertices            3", " vertices 4", 21,
      "expected a number (vertex 4 of 4), found \"linestrip\""},
