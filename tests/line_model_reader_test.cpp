@@ -5,43 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "support/line_model_cases.h"
+
+namespace orbigrid::testing::line_model_cases {
+
+void PrintTo(const bad_model& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
+}  // namespace orbigrid::testing::line_model_cases
+
 namespace orbigrid::tools {
 namespace {
 
-// Two materials and one mesh with both primitives, laid out with comments, blank lines, tabs
-// and the leading blanks the generator writes.
-constexpr std::string_view good_model =
-    "#celmodel__ascii\n"         // 1
-    " # a comment line\n"        // 2
-    " material\t\t# 0 = grey\n"  // 3
-    " emissive 0.3 0.3 0.3\n"    // 4
-    " diffuse  0.3 0.3 0.3\n"    // 5
-    " opacity 1\n"               // 6
-    " end_material\n"            // 7
-    "material\n"                 // 8
-    "diffuse 1 0 0\n"            // 9
-    "end_material\n"             // 10
-    "  \n"                       // 11
-    " mesh\n"                    // 12
-    " # circle 1.00000000\n"     // 13
-    " vertexdesc\n"              // 14
-    " position f3\n"             // 15
-    " end_vertexdesc\n"          // 16
-    " vertices            3\n"   // 17
-    "  0.5 -4.37113883E-08 0\n"  // 18
-    "  1 0 0\n"                  // 19
-    "  0 1 0\n"                  // 20
-    " linestrip 0 4\n"           // 21
-    "  0 1 2\n"                  // 22
-    "  0\n"                      // 23
-    " linelist 1 2\n"            // 24
-    "  1 2\n"                    // 25
-    "  end_mesh\n";              // 26
+using testing::line_model_cases::bad_model;
+using testing::line_model_cases::bad_models;
+using testing::line_model_cases::damaged_text;
+using testing::line_model_cases::good_model;
+using testing::line_model_cases::identifier;
 
 TEST(LineModelReader, ReadsMaterialsVerticesAndGroups) {
   const line_model model = read_line_model(good_model);
@@ -75,86 +61,15 @@ TEST(LineModelReader, SignatureAloneIsAnEmptyModel) {
   }
 }
 
-struct bad_model {
-  const char* name;
-  std::string_view replace;  // the first occurrence of this in the good model...
-  std::string_view with;     // ...by this; with an empty `replace`, `with` is the whole text
-  std::size_t line;
-  const char* message;  // part of the message
-};
-
-const bad_model bad_models[] = {
-    {"empty file", "", "", 1, "expected the signature line \"#celmodel__ascii\", found \"\""},
-    {"binary signature", "#celmodel__ascii", "#celmodel_binary", 1, "found \"#celmodel_binary\""},
-    {"blank before signature", "#celmodel__ascii", " #celmodel__ascii", 1, "signature line"},
-    {"binary file, shown escaped", "",
-     "\x7f"
-     "ELF\x02\x01\x1b[2J\\\n",
-     1, "found \"\\x7fELF\\x02\\x01\\x1b[2J\\\\\""},
-    {"control byte in a number", "  1 0 0\n", "  1 0\x07 0\n", 19, "found \"0\\x07\""},
-    {"too few vertex lines", " vertices            3", " vertices 4", 21,
-     "expected a number (vertex 4 of 4), found \"linestrip\""},
-    {"too many vertex lines", " vertices            3", " vertices 2", 20,
-     "\"end_mesh\" after the 2 vertices declared, found \"0\""},
-    {"too few index lines", " linestrip 0 4", " linestrip 0 5", 24,
-     "expected an index (5 of 5), found \"linelist\""},
-    {"too many index lines", " linestrip 0 4", " linestrip 0 3", 23,
-     "after the 3 vertices and the indices declared, found \"0\""},
-    {"index at the vertex count", "  1 2\n", "  1 3\n", 25,
-     "index 3 is not below the vertex count 3"},
-    {"material without a block", " linelist 1 2", " linelist 2 2", 24,
-     "material 2 is not declared (the model has 2)"},
-    {"unknown primitive", " linelist 1 2", " trilist 1 2", 24,
-     "expected \"linelist\", \"linestrip\" or \"end_mesh\""},
-    {"unknown material keyword", " opacity 1", " specular 1", 6,
-     "expected \"emissive\", \"diffuse\", \"opacity\" or \"end_material\", found \"specular\""},
-    {"unknown keyword between blocks", "  \n mesh", "  \n meshes", 12,
-     "expected material, mesh or the end of the file, found \"meshes\""},
-    {"other vertex attribute", " end_vertexdesc", " normal f3\n end_vertexdesc", 16,
-     "\"end_vertexdesc\" (the only vertex attribute read is \"position f3\"), found \"normal\""},
-    {"not a number", "  1 0 0\n", "  1 0x 0\n", 19,
-     "expected a number (vertex 2 of 3), found \"0x\""},
-    {"not a finite number", "  1 0 0\n", "  1 nan 0\n", 19, "found \"nan\""},
-    {"number out of range", "  1 0 0\n", "  1 1e39 0\n", 19, "found \"1e39\""},
-    {"hexadecimal number", "  1 0 0\n", "  1 0x1p0 0\n", 19, "found \"0x1p0\""},
-    {"number with a plus sign", "  1 0 0\n", "  1 +1 0\n", 19, "found \"+1\""},
-    {"infinite number", "  1 0 0\n", "  1 -inf 0\n", 19, "found \"-inf\""},
-    {"negative index", "  0 1 2\n", "  0 -1 2\n", 22, "expected an index (2 of 4), found \"-1\""},
-    {"count that is not an integer", " vertices            3", " vertices 3.0", 17,
-     "expected a vertex count, found \"3.0\""},
-    {"material after a mesh", "  end_mesh\n", "  end_mesh\nmaterial\nend_material\n", 27,
-     "expected mesh or the end of the file, found \"material\""},
-    {"cut off inside a material", "", "#celmodel__ascii\nmaterial\n diffuse 1 0\n", 3,
-     "expected a number (diffuse colour component), but the file ends inside a material block"},
-    {"cut off among the vertices",
-     "  0 1 0\n linestrip 0 4\n  0 1 2\n  0\n linelist 1 2\n"
-     "  1 2\n  end_mesh\n",
-     "", 19, "but the file ends inside a mesh block"},
-    {"cut off before end_mesh", "  end_mesh\n", "", 25,
-     "\"end_mesh\" after the 3 vertices and the indices declared, but the file ends inside a "
-     "mesh block"},
-};
-
-void PrintTo(const bad_model& bad, std::ostream* out) {
-  *out << bad.name;
-}
-
 class BadModel : public ::testing::TestWithParam<bad_model> {};
 
 TEST_P(BadModel, NamesTheLineAndWhatWasExpected) {
   const bad_model& bad = GetParam();
-  std::string text;
-  if (bad.replace.empty()) {
-    text = bad.with;
-  } else {
-    text = good_model;
-    const std::size_t at = text.find(bad.replace);
-    ASSERT_NE(at, std::string::npos) << "the fixture does not hold " << bad.replace;
-    text.replace(at, bad.replace.size(), bad.with);
-  }
+  const std::optional<std::string> text = damaged_text(bad);
+  ASSERT_TRUE(text) << "the good model does not hold " << bad.replace;
   try {
-    read_line_model(text);
-    FAIL() << "read without an error:\n" << text;
+    read_line_model(*text);
+    FAIL() << "read without an error:\n" << *text;
   } catch (const line_model_error& error) {
     EXPECT_EQ(error.line(), bad.line) << error.what();
     EXPECT_NE(std::string_view(error.what()).find(bad.message), std::string_view::npos)
@@ -163,13 +78,7 @@ TEST_P(BadModel, NamesTheLineAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineModelReader, BadModel, ::testing::ValuesIn(bad_models),
-                         [](const auto& test_info) {
-                           std::string name = test_info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& test_info) { return identifier(test_info.param); });
 
 }  // namespace
 }  // namespace orbigrid::tools
