@@ -10,6 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 #include "line_model_reader.h"
 #include "svg_preview.h"
 
@@ -22,13 +28,29 @@ void report_write_failure(const std::filesystem::path& file, const std::string& 
                reason.c_str());
 }
 
+// Creates `file` and opens it for writing, or fails with EEXIST if it is there already.
+// Windows' msvcrt, the C library of MinGW programs, predates fopen's "x" (C11) and takes no
+// such mode, so there the file is created with _wopen and _O_EXCL.
+std::FILE* create_new(const std::filesystem::path& file) {
+#ifdef _WIN32
+  const int descriptor =
+      _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) return nullptr;
+  std::FILE* stream = _fdopen(descriptor, "wb");
+  if (stream == nullptr) _close(descriptor);
+  return stream;
+#else
+  return std::fopen(file.string().c_str(), "wbx");
+#endif
+}
+
 // Creates a file beside `target` under a name no other file has, and opens it for writing.
 std::FILE* create_beside(const std::filesystem::path& target, std::filesystem::path& created) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = target;
     created += ".partial" + std::to_string(attempt);
     errno = 0;
-    if (std::FILE* file = std::fopen(created.string().c_str(), "wbx")) return file;
+    if (std::FILE* file = create_new(created)) return file;
     if (errno != EEXIST) return nullptr;
   }
   return nullptr;
