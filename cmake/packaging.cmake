@@ -4,7 +4,7 @@
 #   orbigrid_<version>_<arch>.deb   from a native Linux build with a dynamic link
 #                                   (-DORBIGRID_STATIC=OFF), as Debian's policy wants it;
 #   orbigrid-<version>-win64.zip    from a 64-bit Windows build with MinGW, whose programs are
-#                                   linked statically and need no DLLs beside them.
+#                                   linked statically and need no DLLs beyond Windows' own.
 # Each package takes some of the install components below, at a place of its own:
 #   programs, manuals   the programs in bin/, their manual pages (the plain install);
 #   addon               orbigrid/ with the catalog and the model (opt-in);
