@@ -29,7 +29,6 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The orbigrid authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "polar reference grid model for the Celestia space simulator")
 set(CPACK_PACKAGE_DESCRIPTION_FILE "${PROJECT_SOURCE_DIR}/packaging/description.txt")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DIRECTORY "${package_folder}")
 set(CPACK_STRIP_FILES ON)
 # Every folder of a package 755: cpack creates them with the umask's rights (700 under 077).
