@@ -87,11 +87,9 @@ TEST(ManualPages, DiagnosticsShowTheReadmesExamples) {
   EXPECT_EQ(preview_lines, preview_examples);
 }
 
-TEST(ManualPages, DiagnosticsExamplesAreWhatTheProgramsPrint) {
+TEST(ManualPages, DiagnosticsExamplesAreWhatOrbigridPrints) {
   const std::vector<std::string> program_lines = example_lines("orbigrid.1", "DIAGNOSTICS");
-  const std::vector<std::string> preview_lines = example_lines("orbigrid-preview.1", "DIAGNOSTICS");
   ASSERT_EQ(program_lines.size(), 2u);
-  ASSERT_EQ(preview_lines.size(), 2u);
 
   // orbigrid in a folder that it may not write to, then cut short by a file-size limit.
   const temp_folder read_only;
@@ -100,13 +98,18 @@ TEST(ManualPages, DiagnosticsExamplesAreWhatTheProgramsPrint) {
                   fs::perm_options::remove);
   run_options unprivileged;
   unprivileged.unprivileged = true;
-  EXPECT_EQ(run_program(orbigrid_program(), read_only.path(), unprivileged).standard_error,
-            program_lines[0] + "\n");
+  ORBIGRID_RUN_OR_SKIP(refused, orbigrid_program(), read_only.path(), unprivileged);
+  EXPECT_EQ(refused.standard_error, program_lines[0] + "\n");
   const temp_folder limited;
   run_options small_files;
   small_files.file_size_limit = 100'000;
   EXPECT_EQ(run_program(orbigrid_program(), limited.path(), small_files).standard_error,
             program_lines[1] + "\n");
+}
+
+TEST(ManualPages, DiagnosticsExamplesAreWhatOrbigridPreviewPrints) {
+  const std::vector<std::string> preview_lines = example_lines("orbigrid-preview.1", "DIAGNOSTICS");
+  ASSERT_EQ(preview_lines.size(), 2u);
 
   // orbigrid-preview on the model without its 30th line, as the page has it, then with one
   // argument only.

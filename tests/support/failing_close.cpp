@@ -3,18 +3,19 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -62,73 +63,109 @@ class descriptor_message {
   msghdr message_ = {};
 };
 
-void send_descriptor(int channel, int descriptor) {
+bool send_descriptor(int channel, int descriptor) {
   descriptor_message sent;
   cmsghdr* rights = sent.rights();
   rights->cmsg_level = SOL_SOCKET;
   rights->cmsg_type = SCM_RIGHTS;
   rights->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
-  if (sendmsg(channel, sent.header(), 0) != 1) _exit(127);
+  return sendmsg(channel, sent.header(), 0) == 1;
 }
 
+// The descriptor sent over `channel`, or -1 when the sender ended without sending one.
 int receive_descriptor(int channel) {
   descriptor_message received;
-  if (recvmsg(channel, received.header(), MSG_CMSG_CLOEXEC) != 1) {
-    throw std::runtime_error("the program under test did not install its close filter");
-  }
+  ssize_t got = 0;
+  do {
+    got = recvmsg(channel, received.header(), MSG_CMSG_CLOEXEC);
+  } while (got < 0 && errno == EINTR);
+  if (got != 1) return -1;
   const cmsghdr* rights = received.rights();
-  if (rights == nullptr || rights->cmsg_type != SCM_RIGHTS) {
-    throw std::runtime_error("no close filter received");
-  }
+  if (rights == nullptr || rights->cmsg_type != SCM_RIGHTS) return -1;
   int descriptor = -1;
   std::memcpy(&descriptor, CMSG_DATA(rights), sizeof(int));
   return descriptor;
 }
 
-// The file that descriptor `descriptor` of process `pid` leads to.
-std::filesystem::path file_of(std::uint32_t pid, int descriptor) {
-  std::error_code unreadable;
-  return std::filesystem::read_symlink(
-      "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(descriptor), unreadable);
+std::string error_text(int error) {
+  return std::strerror(error);
 }
 
 }  // namespace
 
 bool hand_closes_to_supervisor(int channel) {
   const int listener = install_close_filter();
-  if (listener < 0) return false;
-  send_descriptor(channel, listener);
-  return true;
+  return listener >= 0 && send_descriptor(channel, listener);
 }
 
-close_supervisor::close_supervisor(int channel, std::string file_name, int error)
-    : listener_(receive_descriptor(channel)), file_name_(std::move(file_name)), error_(error) {
-  answering_ = std::thread([this] { answer_closes(); });
+close_supervisor::close_supervisor(int channel, pid_t program, std::string file_name, int error)
+    : listener_(receive_descriptor(channel)),
+      program_(program),
+      file_name_(std::move(file_name)),
+      error_(error) {
+  if (listener_ >= 0) answering_ = std::thread([this] { answer_closes(); });
 }
 
 close_supervisor::~close_supervisor() {
-  answering_.join();
-  ::close(listener_);
+  finish();
+  if (listener_ >= 0) ::close(listener_);
 }
 
-void close_supervisor::answer_closes() const {
+std::optional<std::string> close_supervisor::finish() {
+  if (answering_.joinable()) answering_.join();
+  return refusal_;
+}
+
+void close_supervisor::give_up(std::string reason) {
+  refusal_ = std::move(reason);
+  kill(program_, SIGKILL);
+}
+
+void close_supervisor::answer_closes() {
   for (;;) {
     pollfd ready = {listener_, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0) continue;
+    if (poll(&ready, 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return give_up("cannot wait for the program's close() calls: " + error_text(errno));
+    }
     // The listener hangs up when the last process under the filter has ended.
     if ((ready.revents & POLLIN) == 0) return;
     seccomp_notif call = {};
-    if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) continue;
-    seccomp_notif_resp answer = {};
-    answer.id = call.id;
-    if (file_of(call.pid, static_cast<int>(call.data.args[0])).filename() == file_name_) {
-      answer.error = -error_;
-    } else {
-      answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+      // ENOENT: the caller was ended before its call could be taken.
+      if (errno == EINTR || errno == ENOENT) continue;
+      return give_up("cannot take the program's close() calls: " + error_text(errno));
     }
-    ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+    if (!answer(call)) return;
   }
+}
+
+// Fails the close of the file, lets every other close run. Returns false after giving up.
+bool close_supervisor::answer(const seccomp_notif& call) {
+  const std::string descriptors = "/proc/" + std::to_string(call.pid) + "/fd";
+  std::error_code unreadable;
+  const std::filesystem::path file = std::filesystem::read_symlink(
+      descriptors + "/" + std::to_string(call.data.args[0]), unreadable);
+  // A close of a descriptor that is not open has no link; without /proc there are none.
+  std::error_code ignored;
+  if (unreadable && !std::filesystem::is_directory(descriptors, ignored)) {
+    give_up("cannot read " + descriptors + " (" + unreadable.message() +
+            "): without /proc the test cannot tell which close() is that of " + file_name_);
+    return false;
+  }
+  seccomp_notif_resp response = {};
+  response.id = call.id;
+  if (file.filename() == file_name_) {
+    response.error = -error_;
+  } else {
+    response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+  }
+  if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &response) == 0 || errno == ENOENT) return true;
+  give_up(std::string("this kernel refuses the supervisor's answer to a close (") +
+          error_text(errno) +
+          "); letting a close through, SECCOMP_USER_NOTIF_FLAG_CONTINUE, needs Linux 5.5 or later");
+  return false;
 }
 
 }  // namespace orbigrid::testing

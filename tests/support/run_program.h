@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,25 @@ struct run_options {
     int error;
   };
   std::optional<close_failure> failing_close;
+  // Standard descriptors (0, 1, 2) that the program starts with closed. What it would have
+  // written to a closed one is not captured.
+  std::vector<int> closed_descriptors;
+  // A program still running after this long is killed, and the run fails.
+  std::chrono::seconds time_limit{60};
 };
 
 struct run_result {
   int exit_status = -1;  // -1 when the program did not exit normally
   std::string standard_output;
   std::string standard_error;
+};
+
+// This machine cannot run the program as asked: it refuses seccomp filters, has no /proc, no
+// user 65534 to switch to, or a temporary folder that user cannot reach or run programs from.
+// A test meeting it skips, with what() as the reason.
+class unavailable_here : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A program file and the words that start it: an emulator, for a program of this build when
@@ -44,7 +59,8 @@ program built_program(const std::filesystem::path& file);
 // A program of the machine the tests run on.
 program host_program(const std::filesystem::path& file);
 
-// Runs `program` in `folder` and waits for it.
+// Runs `program` in `folder` and waits for it. Throws unavailable_here when the machine
+// cannot run it so, and std::runtime_error when it cannot be started or outlives its limit.
 run_result run_program(const program& program, const std::filesystem::path& folder,
                        const run_options& options = {});
 
@@ -52,3 +68,14 @@ run_result run_program(const program& program, const std::filesystem::path& fold
 program orbigrid_program();
 
 }  // namespace orbigrid::testing
+
+// In a test: runs the program into the new constant `result`, or skips the test with the
+// reason when this machine cannot run it as asked.
+#define ORBIGRID_RUN_OR_SKIP(result, ...)                              \
+  std::optional<::orbigrid::testing::run_result> result##_or_none;     \
+  try {                                                                \
+    result##_or_none = ::orbigrid::testing::run_program(__VA_ARGS__);  \
+  } catch (const ::orbigrid::testing::unavailable_here& unavailable) { \
+    GTEST_SKIP() << unavailable.what();                                \
+  }                                                                    \
+  const ::orbigrid::testing::run_result& result = *result##_or_none
