@@ -46,6 +46,22 @@ TEST(ProgramOutput, ArgumentsChangeNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "other.cmod"));
 }
 
+// Started with standard streams closed, the program still writes the exact model, and never
+// into one of those descriptors, which it does not own.
+TEST(ProgramOutput, WritesTheExactModelWithStandardStreamsClosed) {
+  const std::vector<std::vector<int>> closed_sets = {{0}, {1}, {2}, {0, 1}, {0, 1, 2}};
+  for (const std::vector<int>& closed : closed_sets) {
+    SCOPED_TRACE(::testing::PrintToString(closed));
+    const temp_folder folder;
+    run_options options;
+    options.closed_descriptors = closed;
+    const run_result run = run_program(orbigrid_program(), folder.path(), options);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output + run.standard_error, "");
+    EXPECT_TRUE(read_file(folder.path() / "orbigrid.cmod") == generated_model());
+  }
+}
+
 TEST(ProgramOutput, ReplacesAnExistingFileOfAnySize) {
   for (const std::size_t old_size : {std::size_t{0}, std::size_t{10}, 3 * model_size}) {
     SCOPED_TRACE(old_size);

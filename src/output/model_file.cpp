@@ -5,15 +5,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "output/standard_streams.h"
+
 namespace orbigrid {
 
 void model_file::open(const char* name) {
   name_ = name;
+  keep_standard_descriptors_taken();
 #ifdef SIGXFSZ
   // Past a file-size limit the system sends SIGXFSZ, which by default ends the process at once,
   // with no diagnostic and no flush. Ignored, the write fails with EFBIG and is reported like
   // any other failed write.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef SIGPIPE
+  // A model file that is a pipe whose reader has gone would otherwise end the process silently;
+  // ignored, the write fails with EPIPE and is reported.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
   errno = 0;
   stream_ = std::fopen(name, "wb");
