@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+#include "native_text.h"
+
 namespace orbigrid::tools {
 namespace {
 
@@ -313,12 +315,13 @@ line_model read_line_model(std::string_view text) {
 
 line_model read_line_model_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
+  const std::string cannot_read = "cannot read " + shown_name(file);
+  if (!in) throw std::runtime_error(cannot_read + ": " + std::strerror(errno));
   if (std::filesystem::is_directory(file)) {
-    throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(EISDIR));
+    throw std::runtime_error(cannot_read + ": " + std::strerror(EISDIR));
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  if (in.bad()) throw std::runtime_error(cannot_read);
   return read_line_model(text);
 }
 
