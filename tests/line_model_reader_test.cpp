@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/line_model_cases.h"
 
@@ -16,6 +17,10 @@ namespace orbigrid::testing::line_model_cases {
 
 void PrintTo(const bad_model& bad, std::ostream* out) {
   *out << bad.name;
+}
+
+void PrintTo(const same_model& same, std::ostream* out) {
+  *out << same.name;
 }
 
 }  // namespace orbigrid::testing::line_model_cases
@@ -28,6 +33,10 @@ using testing::line_model_cases::bad_models;
 using testing::line_model_cases::damaged_text;
 using testing::line_model_cases::good_model;
 using testing::line_model_cases::identifier;
+using testing::line_model_cases::same_model;
+using testing::line_model_cases::same_models;
+using testing::line_model_cases::same_text;
+using testing::line_model_cases::with_crlf_line_ends;
 
 TEST(LineModelReader, ReadsMaterialsVerticesAndGroups) {
   const line_model model = read_line_model(good_model);
@@ -54,12 +63,37 @@ TEST(LineModelReader, ReadsMaterialsVerticesAndGroups) {
 }
 
 TEST(LineModelReader, SignatureAloneIsAnEmptyModel) {
-  for (const std::string_view text : {"#celmodel__ascii", "#celmodel__ascii\n\n  # nothing\n"}) {
+  for (const std::string_view text :
+       {"#celmodel__ascii", "#celmodel__ascii\n\n  # nothing\n", "#celmodel__ascii \r"}) {
     const line_model model = read_line_model(text);
     EXPECT_TRUE(model.materials.empty());
     EXPECT_TRUE(model.meshes.empty());
   }
 }
+
+// Each case is read as it stands and with CR LF line ends.
+std::vector<std::string> both_line_ends(const std::string& text) {
+  return {text, with_crlf_line_ends(text)};
+}
+
+class SameModel : public ::testing::TestWithParam<same_model> {};
+
+TEST_P(SameModel, ReadsAsTheGoodModel) {
+  const same_model& same = GetParam();
+  const std::optional<std::string> text = same_text(same);
+  ASSERT_TRUE(text) << "the good model does not hold " << same.replace;
+  const line_model expected = read_line_model(good_model);
+  for (const std::string& form : both_line_ends(*text)) {
+    EXPECT_TRUE(read_line_model(form) == expected) << form;
+  }
+}
+
+TEST(LineModelReader, ReadsCrLfLineEnds) {
+  EXPECT_TRUE(read_line_model(with_crlf_line_ends(good_model)) == read_line_model(good_model));
+}
+
+INSTANTIATE_TEST_SUITE_P(LineModelReader, SameModel, ::testing::ValuesIn(same_models),
+                         [](const auto& test_info) { return identifier(test_info.param.name); });
 
 class BadModel : public ::testing::TestWithParam<bad_model> {};
 
@@ -67,18 +101,21 @@ TEST_P(BadModel, NamesTheLineAndWhatWasExpected) {
   const bad_model& bad = GetParam();
   const std::optional<std::string> text = damaged_text(bad);
   ASSERT_TRUE(text) << "the good model does not hold " << bad.replace;
-  try {
-    read_line_model(*text);
-    FAIL() << "read without an error:\n" << *text;
-  } catch (const line_model_error& error) {
-    EXPECT_EQ(error.line(), bad.line) << error.what();
-    EXPECT_NE(std::string_view(error.what()).find(bad.message), std::string_view::npos)
-        << error.what();
+  for (const std::string& form : both_line_ends(*text)) {
+    try {
+      read_line_model(form);
+      ADD_FAILURE() << "read without an error:\n" << form;
+    } catch (const line_model_error& error) {
+      EXPECT_EQ(error.line(), bad.line) << error.what() << "\nin:\n" << form;
+      EXPECT_NE(std::string_view(error.what()).find(bad.message), std::string_view::npos)
+          << error.what() << "\nin:\n"
+          << form;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineModelReader, BadModel, ::testing::ValuesIn(bad_models),
-                         [](const auto& test_info) { return identifier(test_info.param); });
+                         [](const auto& test_info) { return identifier(test_info.param.name); });
 
 }  // namespace
 }  // namespace orbigrid::tools

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 
+#include "native_text.h"
+
 namespace orbigrid::tools {
 namespace {
 
@@ -19,6 +21,10 @@ struct token {
   std::string_view text;
   std::size_t line;
 };
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Splits the text after the signature line into white-space separated tokens, dropping
 // comments, and keeps count of lines.
@@ -47,10 +53,6 @@ class token_stream {
   }
 
  private:
-  static bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  }
-
   void skip_space_and_comments() {
     while (position_ < text_.size()) {
       const char c = text_[position_];
@@ -95,8 +97,16 @@ std::string quoted(std::string_view text) {
   return "\"" + escaped(text) + "\"";
 }
 
+// A number may carry a leading '+' before its digits, as Celestia reads it ("+1", "+1e-3").
+std::string_view without_plus_sign(std::string_view text) {
+  const bool signed_digits = text.size() > 1 && text[0] == '+' &&
+                             (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.');
+  return signed_digits ? text.substr(1) : text;
+}
+
 // True when the whole of `text` is an unsigned integer in range.
 bool parse_whole(std::string_view text, std::uint32_t& value) {
+  text = without_plus_sign(text);
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end;
@@ -105,9 +115,10 @@ bool parse_whole(std::string_view text, std::uint32_t& value) {
 // True when the whole of `text` is a decimal real in range. std::strtof and not
 // std::from_chars, whose floating-point form some standard libraries still lack (libc++ before
 // version 17, and so Apple's). In the "C" locale, which this tool never leaves, strtof reads the
-// same decimal forms; what it reads beyond them (a leading blank or '+', hexadecimal) is refused
-// first.
+// same decimal forms; what it reads beyond them (a leading blank, a '+' before anything but a
+// digit or a point, hexadecimal) is refused first.
 bool parse_whole(std::string_view text, float& value) {
+  text = without_plus_sign(text);
   const bool starts_decimal = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
                                                 text[0] == '-' || text[0] == '.');
   if (!starts_decimal || text.find_first_of("xX") != std::string_view::npos) return false;
@@ -281,11 +292,19 @@ class model_parser {
   std::string block_;
 };
 
+// The line without the white space at its end.
+std::string_view without_trailing_space(std::string_view line) {
+  while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
+  return line;
+}
+
 }  // namespace
 
+// Celestia reads a signature line that ends in white space (a blank, the CR of a CR LF line end),
+// and so does this reader.
 line_model read_line_model(std::string_view text) {
   const std::size_t first_line_end = text.find('\n');
-  const std::string_view first_line = text.substr(0, first_line_end);
+  const std::string_view first_line = without_trailing_space(text.substr(0, first_line_end));
   if (first_line != signature) {
     throw line_model_error(
         1, "expected the signature line " + quoted(signature) + ", found " + quoted(first_line));
@@ -296,12 +315,13 @@ line_model read_line_model(std::string_view text) {
 
 line_model read_line_model_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
+  const std::string cannot_read = "cannot read " + shown_name(file);
+  if (!in) throw std::runtime_error(cannot_read + ": " + std::strerror(errno));
   if (std::filesystem::is_directory(file)) {
-    throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(EISDIR));
+    throw std::runtime_error(cannot_read + ": " + std::strerror(EISDIR));
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  if (in.bad()) throw std::runtime_error(cannot_read);
   return read_line_model(text);
 }
 

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #endif
 
 #include "line_model_reader.h"
+#include "native_text.h"
 #include "svg_preview.h"
 
 namespace {
@@ -24,8 +26,7 @@ namespace {
 using namespace orbigrid::tools;
 
 void report_write_failure(const std::filesystem::path& file, const std::string& reason) {
-  std::fprintf(stderr, "orbigrid-preview: cannot write %s: %s\n", file.string().c_str(),
-               reason.c_str());
+  write_error_line("orbigrid-preview: cannot write " + shown_name(file) + ": " + reason);
 }
 
 // Creates `file` and opens it for writing, or fails with EEXIST if it is there already.
@@ -91,11 +92,10 @@ bool replace_whole_file(const std::filesystem::path& target, const std::string& 
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: orbigrid-preview MODEL SVG\n");
+// The arguments after the program's name.
+int run(const std::vector<std::filesystem::path>& arguments) {
+  if (arguments.size() != 2) {
+    write_error_line("usage: orbigrid-preview MODEL SVG");
     return 2;
   }
 #ifdef SIGXFSZ
@@ -103,18 +103,32 @@ int main(int argc, char** argv) {
   // that the partial file is removed and the failure reported.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  const std::filesystem::path model_file = argv[1];
-  const std::filesystem::path svg_file = argv[2];
+  const std::filesystem::path& model_file = arguments[0];
+  const std::filesystem::path& svg_file = arguments[1];
   std::string svg;
   try {
     svg = svg_top_view(read_line_model_file(model_file));
   } catch (const line_model_error& error) {
-    std::fprintf(stderr, "orbigrid-preview: %s:%zu: %s\n", model_file.string().c_str(),
-                 error.line(), error.what());
+    write_error_line("orbigrid-preview: " + shown_name(model_file) + ":" +
+                     std::to_string(error.line()) + ": " + error.what());
     return EXIT_FAILURE;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "orbigrid-preview: %s\n", error.what());
+    write_error_line(std::string("orbigrid-preview: ") + error.what());
     return EXIT_FAILURE;
   }
   return replace_whole_file(svg_file, svg) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
+
+}  // namespace
+
+// Windows holds the arguments in UTF-16, and wmain (-municode with MinGW) takes them so: main
+// would get them in the ANSI code page, with "?" for every character outside it.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  return run({argv + 1, argv + argc});
+}
+#else
+int main(int argc, char** argv) {
+  return run({argv + 1, argv + argc});
+}
+#endif

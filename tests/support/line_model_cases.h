@@ -1,7 +1,8 @@
 #pragma once
 
-// The line-model reader's cases, shared by its test and the fuzzer's seed corpus: a good model
-// and ways of damaging it, each with the line and the message the reader must report.
+// The line-model reader's cases, shared by its test and the fuzzer's seed corpus: a good model,
+// other ways of writing it, and ways of damaging it, each with the line and the message the
+// reader must report.
 
 #include <cctype>
 #include <cstddef>
@@ -43,6 +44,22 @@ inline constexpr std::string_view good_model =
     "  1 2\n"                    // 25
     "  end_mesh\n";              // 26
 
+// Ways of writing the good model that Celestia reads as the same model: the first occurrence of
+// `replace` in the good model replaced by `with`.
+struct same_model {
+  const char* name;
+  std::string_view replace;
+  std::string_view with;
+};
+
+inline constexpr same_model same_models[] = {
+    {"blanks after the signature", "#celmodel__ascii\n", "#celmodel__ascii \t\n"},
+    {"plus signs on numbers", "  0.5 -4.37113883E-08 0\n", "  +5e-1 -4.37113883E-08 +0\n"},
+    {"plus sign with an exponent", " opacity 1\n", " opacity +1000e-3\n"},
+    {"plus signs on counts, indices and material numbers", " linelist 1 2\n  1 2\n",
+     " linelist +1 +2\n  +1 +2\n"},
+};
+
 struct bad_model {
   const char* name;
   std::string_view replace;  // the first occurrence of this in the good model...
@@ -55,6 +72,10 @@ inline constexpr bad_model bad_models[] = {
     {"empty file", "", "", 1, "expected the signature line \"#celmodel__ascii\", found \"\""},
     {"binary signature", "#celmodel__ascii", "#celmodel_binary", 1, "found \"#celmodel_binary\""},
     {"blank before signature", "#celmodel__ascii", " #celmodel__ascii", 1, "signature line"},
+    {"byte-order mark before signature", "#celmodel__ascii", "\xef\xbb\xbf#celmodel__ascii", 1,
+     "found \"\\xef\\xbb\\xbf#celmodel__ascii\""},
+    {"item after signature", "#celmodel__ascii", "#celmodel__ascii material", 1,
+     "found \"#celmodel__ascii material\""},
     {"binary file, shown escaped", "",
      "\x7f"
      "ELF\x02\x01\x1b[2J\\\n",
@@ -89,7 +110,12 @@ inline constexpr bad_model bad_models[] = {
     {"not a finite number", "  1 0 0\n", "  1 nan 0\n", 19, "found \"nan\""},
     {"number out of range", "  1 0 0\n", "  1 1e39 0\n", 19, "found \"1e39\""},
     {"hexadecimal number", "  1 0 0\n", "  1 0x1p0 0\n", 19, "found \"0x1p0\""},
-    {"number with a plus sign", "  1 0 0\n", "  1 +1 0\n", 19, "found \"+1\""},
+    {"plus sign before a minus sign", "  1 0 0\n", "  1 +-1 0\n", 19, "found \"+-1\""},
+    {"plus sign alone", "  1 0 0\n", "  1 + 0\n", 19, "found \"+\""},
+    {"hexadecimal integer", "  1 0 0\n", "  1 0x10 0\n", 19, "found \"0x10\""},
+    {"hexadecimal count with a plus sign", " linestrip 0 4", " linestrip 0 +0x4", 21,
+     "expected an index count, found \"+0x4\""},
+    {"decimal comma", "  1 0 0\n", "  1 1,5 0\n", 19, "found \"1,5\""},
     {"infinite number", "  1 0 0\n", "  1 -inf 0\n", 19, "found \"-inf\""},
     {"negative index", "  0 1 2\n", "  0 -1 2\n", 22, "expected an index (2 of 4), found \"-1\""},
     {"count that is not an integer", " vertices            3", " vertices 3.0", 17,
@@ -112,19 +138,40 @@ inline constexpr bad_model bad_models[] = {
      "\"end_mesh\" after the 3 vertices and the indices declared, found \"mesh\""},
 };
 
+// The good model with the first occurrence of `replace` replaced by `with`, or nothing when it
+// does not hold `replace`.
+inline std::optional<std::string> rewritten_good_model(std::string_view replace,
+                                                       std::string_view with) {
+  std::string text(good_model);
+  const std::size_t at = text.find(replace);
+  if (at == std::string::npos) return std::nullopt;
+  return text.replace(at, replace.size(), with);
+}
+
+inline std::optional<std::string> same_text(const same_model& same) {
+  return rewritten_good_model(same.replace, same.with);
+}
+
 // The damaged text, or nothing when the good model does not hold what `bad` replaces.
 inline std::optional<std::string> damaged_text(const bad_model& bad) {
   if (bad.replace.empty()) return std::string(bad.with);
-  std::string text(good_model);
-  const std::size_t at = text.find(bad.replace);
-  if (at == std::string::npos) return std::nullopt;
-  return text.replace(at, bad.replace.size(), bad.with);
+  return rewritten_good_model(bad.replace, bad.with);
+}
+
+// The text with CR LF line ends, as a Windows editor writes it: every case is also read so.
+inline std::string with_crlf_line_ends(std::string_view text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
 }
 
 // The case's name with every character but letters and digits as '_': a test name, or a file
 // name.
-inline std::string identifier(const bad_model& bad) {
-  std::string name = bad.name;
+inline std::string identifier(const char* case_name) {
+  std::string name = case_name;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }

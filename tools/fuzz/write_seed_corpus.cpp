@@ -1,6 +1,7 @@
 // write_seed_corpus MODEL FOLDER: writes the line-model fuzzer's seed corpus into FOLDER,
 // beside MODEL (the program's model): the start of MODEL, cut off inside a line, and the
-// reader test's good model and damaged ones, a file each.
+// reader test's good model (also with CR LF line ends), its other forms and damaged ones, a
+// file each.
 
 #include <algorithm>
 #include <cstdio>
@@ -41,17 +42,29 @@ std::string_view cut_inside_line(std::string_view text, std::size_t near) {
   return text.substr(0, line_start + (line_end - line_start) / 2);
 }
 
+// Writes the case's text into FOLDER/PREFIX_NAME.cmod.
+bool write_case(const std::string& folder, const std::string& prefix, const char* name,
+                const std::optional<std::string>& text) {
+  if (!text) {
+    std::fprintf(stderr,
+                 "write_seed_corpus: the good model does not hold the text that \"%s\" replaces\n",
+                 name);
+    return false;
+  }
+  return write_whole(folder + "/" + prefix + "_" + cases::identifier(name) + ".cmod", *text);
+}
+
 bool write_cases(const std::string& folder) {
-  if (!write_whole(folder + "/good_model.cmod", cases::good_model)) return false;
+  if (!write_whole(folder + "/good_model.cmod", cases::good_model) ||
+      !write_whole(folder + "/good_model_crlf.cmod",
+                   cases::with_crlf_line_ends(cases::good_model))) {
+    return false;
+  }
+  for (const cases::same_model& same : cases::same_models) {
+    if (!write_case(folder, "same", same.name, cases::same_text(same))) return false;
+  }
   for (const cases::bad_model& bad : cases::bad_models) {
-    const std::optional<std::string> text = cases::damaged_text(bad);
-    if (!text) {
-      std::fprintf(
-          stderr, "write_seed_corpus: the good model does not hold the text that \"%s\" replaces\n",
-          bad.name);
-      return false;
-    }
-    if (!write_whole(folder + "/bad_" + cases::identifier(bad) + ".cmod", *text)) return false;
+    if (!write_case(folder, "bad", bad.name, cases::damaged_text(bad))) return false;
   }
   return true;
 }
