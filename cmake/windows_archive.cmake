@@ -6,8 +6,14 @@ install(FILES LICENSE DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
 install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt COMPONENT windows
   EXCLUDE_FROM_ALL)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME "orbigrid-${PROJECT_VERSION}-win64")
-orbigrid_components(CPACK_INSTALL_CMAKE_PROJECTS windows:/ addon:/ addon_notes:/)
-list(APPEND dist_cpack_configs CPackConfig.cmake)
-list(APPEND dist_packages "${package_folder}/${CPACK_PACKAGE_FILE_NAME}.zip")
+# A Windows program's header holds the time of its link: the packages' time, not the clock's.
+# A new time links the programs again.
+foreach(program IN ITEMS orbigrid orbigrid-preview)
+  add_dependencies(${program} source_date_epoch)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS "${epoch_file}")
+  set_property(TARGET ${program} PROPERTY RULE_LAUNCH_LINK
+    "\"${CMAKE_COMMAND}\" \"-DEPOCH_FILE=${epoch_file}\" -P \"${PROJECT_SOURCE_DIR}/cmake/link_at_epoch.cmake\" --")
+endforeach()
+
+set(windows_archive "orbigrid-${PROJECT_VERSION}-win64")
+orbigrid_add_zip("${windows_archive}" "${windows_archive}" ON windows:/ addon:/ addon_notes:/)

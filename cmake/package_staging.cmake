@@ -1,0 +1,43 @@
+# Included by the package scripts (make_zip.cmake, make_deb.cmake): fills a new staging folder
+# with install components and gives its entries the same rights and times on every build.
+
+# Runs one command, stopping the script if it fails.
+function(orbigrid_run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
+  if(NOT status STREQUAL "0")
+    string(REPLACE ";" " " words "${ARGN}")
+    message(FATAL_ERROR "${words}: ${status}")
+  endif()
+endfunction()
+
+# Empties ROOT, then installs into it each of COMPONENTS, "name:place" with place below ROOT,
+# from the build folder BUILD; further arguments go to each cmake --install (--strip).
+function(orbigrid_stage root build components)
+  file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(pair IN LISTS components)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 component)
+    list(GET pair 1 place)
+    orbigrid_run("${CMAKE_COMMAND}" --install "${build}" --component "${component}"
+                 --prefix "${root}/${place}" ${ARGN} OUTPUT_QUIET)
+  endforeach()
+endfunction()
+
+# Every folder and program under ROOT, ROOT too, 755, every other file 644, whatever the umask
+# and the file system, and every entry's time EPOCH (seconds since 1970).
+function(orbigrid_settle root epoch)
+  orbigrid_run(find "${root}" -type d -exec chmod 755 {} +)
+  orbigrid_run(find "${root}" -type f -perm /111 -exec chmod 755 {} +)
+  orbigrid_run(find "${root}" -type f ! -perm /111 -exec chmod 644 {} +)
+  orbigrid_run(find "${root}" -exec touch -h -d "@${epoch}" {} +)
+endfunction()
+
+# The time that every package stores, as source_date_epoch.cmake wrote it into FILE.
+function(orbigrid_read_epoch out file)
+  file(STRINGS "${file}" epoch LIMIT_COUNT 1)
+  if(NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${file} holds no time: \"${epoch}\"")
+  endif()
+  set(${out} ${epoch} PARENT_SCOPE)
+endfunction()
