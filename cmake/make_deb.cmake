@@ -12,6 +12,7 @@ string(REPLACE "|" ";" COMPONENTS "${COMPONENTS}")
 string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
 # dpkg-shlibdeps wants the package's files in debian/<package>/ beside debian/control.
 set(root "${STAGING}/debian/orbigrid")
+orbigrid_take_epoch(epoch "${EPOCH_FILE}")
 file(REMOVE_RECURSE "${STAGING}")
 orbigrid_stage("${root}" "${BUILD}" "${COMPONENTS}")
 file(WRITE "${STAGING}/debian/control" "")
@@ -50,8 +51,6 @@ endforeach()
 configure_file("${CONTROL_IN}" "${root}/DEBIAN/control" @ONLY)
 file(WRITE "${root}/DEBIAN/md5sums" "${md5sums}")
 
-orbigrid_read_epoch(epoch "${EPOCH_FILE}")
 orbigrid_settle("${root}" ${epoch})
 file(REMOVE "${OUT}")
-orbigrid_run("${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
-             dpkg-deb --root-owner-group --build "${root}" "${OUT}" OUTPUT_QUIET)
+orbigrid_run(dpkg-deb --root-owner-group --build "${root}" "${OUT}" OUTPUT_QUIET)

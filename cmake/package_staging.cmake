@@ -33,11 +33,14 @@ function(orbigrid_settle root epoch)
   orbigrid_run(find "${root}" -exec touch -h -d "@${epoch}" {} +)
 endfunction()
 
-# The time that every package stores, as source_date_epoch.cmake wrote it into FILE.
-function(orbigrid_read_epoch out file)
+# The time that every package stores, as source_date_epoch.cmake wrote it into FILE, also set
+# as SOURCE_DATE_EPOCH for the tools that the script runs: strip writes it into the header of
+# a Windows program, which it rewrites.
+function(orbigrid_take_epoch out file)
   file(STRINGS "${file}" epoch LIMIT_COUNT 1)
   if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${file} holds no time: \"${epoch}\"")
   endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
   set(${out} ${epoch} PARENT_SCOPE)
 endfunction()
