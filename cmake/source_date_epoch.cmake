@@ -1,7 +1,6 @@
-# Writes the time that every package stores, in seconds since 1970, into OUT (only when it
-# changes, so that what depends on OUT is made again only then): SOURCE_DATE_EPOCH from the
-# environment if it is set, else the date of CHANGELOG's newest entry, as Debian's tools take
-# it, so that a source tree without git history gives the same packages. Usage:
+# Writes the time that every package stores, in seconds since 1970, into OUT: SOURCE_DATE_EPOCH
+# from the environment if it is set, else the date of CHANGELOG's newest entry, as Debian's
+# tools take it, so that a source tree without git history gives the same packages. Usage:
 #   cmake -DCHANGELOG=<changelog> -DOUT=<file> -P source_date_epoch.cmake
 
 # Days from 1970-01-01 to the given date of the Gregorian calendar.
@@ -54,10 +53,4 @@ else()
   newest_changelog_time(epoch "${CHANGELOG}")
 endif()
 
-set(old "")
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-endif()
-if(NOT old STREQUAL "${epoch}\n")
-  file(WRITE "${OUT}" "${epoch}\n")
-endif()
+file(WRITE "${OUT}" "${epoch}\n")
