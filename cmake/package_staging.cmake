@@ -1,7 +1,8 @@
 # Included by the package scripts (make_zip.cmake, make_deb.cmake): fills a new staging folder
 # with install components and gives its entries the same rights and times on every build.
 
-# Runs one command, stopping the script if it fails.
+# Runs one command, stopping the script if it fails; options of execute_process (OUTPUT_QUIET,
+# WORKING_DIRECTORY, ...) may follow the command's words.
 function(orbigrid_run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
   if(NOT status STREQUAL "0")
