@@ -20,9 +20,9 @@ set(strip "")
 if(STRIP)
   set(strip --strip)
 endif()
-orbigrid_take_epoch(epoch "${EPOCH_FILE}")
+orbigrid_take_epoch("${EPOCH_FILE}")
 orbigrid_stage("${STAGING}" "${BUILD}" "${COMPONENTS}" ${strip})
-orbigrid_settle("${STAGING}" ${epoch})
+orbigrid_settle("${STAGING}")
 
 # Named as the archive stores them, a folder with a "/" at its end, in byte order.
 file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE "${STAGING}" "${content}/*")

@@ -26,22 +26,24 @@ function(orbigrid_stage root build components)
 endfunction()
 
 # Every folder and program under ROOT, ROOT too, 755, every other file 644, whatever the umask
-# and the file system, and every entry's time EPOCH (seconds since 1970).
-function(orbigrid_settle root epoch)
+# and the file system, and every entry's time the packages' (orbigrid_take_epoch). POSIX find
+# and touch, whose -t reads the time in the zone TZ names.
+function(orbigrid_settle root)
   orbigrid_run(find "${root}" -type d -exec chmod 755 {} +)
-  orbigrid_run(find "${root}" -type f -perm /111 -exec chmod 755 {} +)
-  orbigrid_run(find "${root}" -type f ! -perm /111 -exec chmod 644 {} +)
-  orbigrid_run(find "${root}" -exec touch -h -d "@${epoch}" {} +)
+  orbigrid_run(find "${root}" -type f -perm -100 -exec chmod 755 {} +)
+  orbigrid_run(find "${root}" -type f ! -perm -100 -exec chmod 644 {} +)
+  # string(TIMESTAMP) gives SOURCE_DATE_EPOCH's time when it is set.
+  string(TIMESTAMP time "%Y%m%d%H%M.%S" UTC)
+  orbigrid_run(find "${root}" -exec "${CMAKE_COMMAND}" -E env TZ=UTC0 touch -t "${time}" {} +)
 endfunction()
 
-# The time that every package stores, as source_date_epoch.cmake wrote it into FILE, also set
-# as SOURCE_DATE_EPOCH for the tools that the script runs: strip writes it into the header of
-# a Windows program, which it rewrites.
-function(orbigrid_take_epoch out file)
+# Sets SOURCE_DATE_EPOCH to the time that every package stores, as source_date_epoch.cmake
+# wrote it into FILE, for the script and the tools it runs: dpkg-deb stores it, and strip
+# writes it into the header of a Windows program, which it rewrites.
+function(orbigrid_take_epoch file)
   file(STRINGS "${file}" epoch LIMIT_COUNT 1)
   if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "${file} holds no time: \"${epoch}\"")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-  set(${out} ${epoch} PARENT_SCOPE)
 endfunction()
