@@ -37,23 +37,41 @@ install(FILES packaging/copyright "${deb_folder}/changelog.gz"
 install(FILES "${deb_folder}/orbigrid.1.gz" "${deb_folder}/orbigrid-preview.1.gz"
   DESTINATION share/man/man1 COMPONENT debian EXCLUDE_FROM_ALL)
 
-set(CPACK_GENERATOR DEB)
-# Each component goes to a place of its own under the package's root.
-set(CPACK_PACKAGING_INSTALL_PREFIX /)
-orbigrid_components(CPACK_INSTALL_CMAKE_PROJECTS
-  programs:/usr debian:/usr addon:/usr/share/celestia/extras)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${deb_architecture}")
-set(CPACK_DEBIAN_FILE_NAME "orbigrid_${PROJECT_VERSION}_${deb_architecture}.deb")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORBIGRID_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the programs need, worked out by dpkg-shlibdeps (dpkg-dev and file).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# DEBIAN/control but for the fields that make_deb.cmake counts from the staged files. The
+# description's paragraphs come from description.txt, each line indented, "." between them.
+set(deb_description "")
+file(STRINGS "${PROJECT_SOURCE_DIR}/packaging/description.txt" description_lines)
+foreach(line IN LISTS description_lines)
+  if(line STREQUAL "")
+    set(line ".")
+  endif()
+  string(APPEND deb_description "\n ${line}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/packaging/description.txt")
+file(WRITE "${deb_folder}/control.in"
+  "Package: orbigrid\n"
+  "Version: ${PROJECT_VERSION}\n"
+  "Architecture: ${deb_architecture}\n"
+  "Maintainer: ${ORBIGRID_PACKAGE_MAINTAINER}\n"
+  "Installed-Size: @installed_size@\n"
+  "Depends: @depends@\n"
+  "Section: science\n"
+  "Priority: optional\n"
+  "Description: polar reference grid model for the Celestia space simulator"
+  "${deb_description}\n")
 
 if(ORBIGRID_LINKED_STATICALLY)
   # Debian's policy, and lintian, take no statically linked programs.
   set(dist_refusal "the Debian package needs orbigrid linked dynamically: configure with -DORBIGRID_STATIC=OFF")
-else()
-  list(APPEND dist_cpack_configs CPackConfig.cmake)
-  list(APPEND dist_packages "${package_folder}/${CPACK_DEBIAN_FILE_NAME}")
+  return()
 endif()
+# The shared libraries the programs need are worked out by dpkg-shlibdeps (dpkg-dev and file).
+set(deb_package "${package_folder}/orbigrid_${PROJECT_VERSION}_${deb_architecture}.deb")
+list(APPEND dist_commands COMMAND "${CMAKE_COMMAND}" "-DBUILD=${PROJECT_BINARY_DIR}"
+     "-DSTAGING=${package_folder}/staging/deb"
+     "-DCOMPONENTS=programs:/usr|debian:/usr|addon:/usr/share/celestia/extras"
+     "-DPROGRAMS=usr/bin/orbigrid|usr/bin/orbigrid-preview" "-DCONTROL_IN=${deb_folder}/control.in"
+     "-DEPOCH_FILE=${epoch_file}" "-DSTRIP=${CMAKE_STRIP}" "-DOUT=${deb_package}"
+     -P "${PROJECT_SOURCE_DIR}/cmake/make_deb.cmake")
+list(APPEND dist_packages "${deb_package}")

@@ -6,8 +6,5 @@ install(FILES LICENSE DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
 install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt COMPONENT windows
   EXCLUDE_FROM_ALL)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME "orbigrid-${PROJECT_VERSION}-win64")
-orbigrid_components(CPACK_INSTALL_CMAKE_PROJECTS windows:/ addon:/ addon_notes:/)
-list(APPEND dist_cpack_configs CPackConfig.cmake)
-list(APPEND dist_packages "${package_folder}/${CPACK_PACKAGE_FILE_NAME}.zip")
+set(windows_archive "orbigrid-${PROJECT_VERSION}-win64")
+orbigrid_add_zip("${windows_archive}" "${windows_archive}" ON windows:/ addon:/ addon_notes:/)

@@ -58,6 +58,31 @@ TEST(Addon, InstallsAsOneFolderIntoTheExtrasFolder) {
   EXPECT_EQ(read_file(extras.path() / "orbigrid" / "orbigrid.ssc"), read_file(shipped_catalog));
 }
 
+// The files that addon/README.txt lists under "The files": the first word of each indented
+// line of that section.
+std::vector<std::string> files_the_addon_readme_lists() {
+  std::vector<std::string> files;
+  bool in_section = false;
+  for (const std::string_view line : split_lines(read_file(source_dir / "addon" / "README.txt"))) {
+    if (line == "The files")
+      in_section = true;
+    else if (in_section && line.starts_with("  "))
+      files.emplace_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The archives carry the add-on with its notes: the README.txt among them names each file.
+TEST(Addon, ReadmeListsEveryFileTheArchivesCarry) {
+  const temp_folder extras;
+  for (const char* component : {"addon", "addon_notes"}) {
+    const run_result run = cmake_install(extras.path(), {"--component", component});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  }
+  EXPECT_EQ(files_under(extras.path() / "orbigrid"), files_the_addon_readme_lists());
+}
+
 TEST(Addon, PlainInstallTakesTheProgramsAndTheirManualPagesOnly) {
   const temp_folder prefix;
   const run_result run = cmake_install(prefix.path(), {});
