@@ -63,7 +63,8 @@ TEST(Addon, InstallsAsOneFolderIntoTheExtrasFolder) {
 std::vector<std::string> files_the_addon_readme_lists() {
   std::vector<std::string> files;
   bool in_section = false;
-  for (const std::string_view line : split_lines(read_file(source_dir / "addon" / "README.txt"))) {
+  const std::string readme = read_file(source_dir / "addon" / "README.txt");
+  for (const std::string_view line : split_lines(readme)) {
     if (line == "The files")
       in_section = true;
     else if (in_section && line.starts_with("  "))
