@@ -1,0 +1,113 @@
+# Sourced by .ci/run and by every stage: the shell settings, the project's facts that stages
+# check against, and what several stages do alike (installing packages, reading the commands
+# of the README and the developer's guide, listing skipped tests, the check of a cross build).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+export DEBIAN_FRONTEND=noninteractive
+# Wine: no debug chatter, and no offer to install Mono or Gecko into its new prefix.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+jobs=$(nproc)
+model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/CMakeLists.txt)
+[[ -n $model_sha256 ]]
+
+ci_fail() {
+  echo "${0##*/}: $*" >&2
+  exit 1
+}
+
+# Installs the Debian packages named that are not installed yet, with one apt-get update per
+# machine first, so that a stage run alone on a fresh machine finds what it needs.
+ci_install() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+  [[ -e /tmp/orbigrid-ci-apt-updated ]] || { apt-get update -qq && touch /tmp/orbigrid-ci-apt-updated; }
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# The commands of the sh blocks under the heading "## $2" of the Markdown file $1, one a line,
+# in order; with no heading, those of the whole file.
+doc_commands() {
+  awk -v wanted="${2:+## $2}" '/^## / { inside = $0 == wanted } (wanted == "" || inside) && /^```sh$/ { block = 1; next }
+    /^```$/ { block = 0 } (wanted == "" || inside) && block' "$1"
+}
+
+# The README's command block number $1 (1: build and write the model, 2: build and test).
+readme_command() {
+  doc_commands README.md | sed -n "$1p"
+}
+
+# Prints "skipped test: reason" for every test that the GoogleTest outputs or ctest logs $@
+# skipped, and fails if one gives no reason.
+skipped_with_reasons() {
+  awk '/: Skipped$/ { getline reason; next }
+    /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
+      name = $0; sub(/^\[  SKIPPED \] /, "", name); sub(/ \([0-9]+ ms\)$/, "", name)
+      print "   skipped " name ": " (reason == "" ? "NO REASON GIVEN" : reason)
+      if (reason == "") unexplained = 1
+      reason = "" }
+    END { exit unexplained }' "$@"
+}
+
+# Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
+# type $2, runs the tests under its emulator (further arguments go to ctest), and checks the
+# model that the build wrote (through the emulator) for the add-on.
+check_target() {
+  local toolchain=$1 build_type=$2
+  shift 2
+  local build="build-cross-$toolchain-$build_type"
+  local started=$SECONDS
+  echo "== $toolchain, $build_type"
+  if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE="$build_type" -DORBIGRID_WERROR=ON &&
+    cmake --build "$build" -j "$jobs"; } >"$build.log" 2>&1; then
+    cat "$build.log"
+    exit 1
+  fi
+  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" "$@"
+  local digest
+  digest=$(sha256sum "$build/addon/orbigrid/models/orbigrid.cmod" | cut -d' ' -f1)
+  [[ $digest == "$model_sha256" ]] ||
+    ci_fail "$toolchain: orbigrid.cmod has SHA-256 $digest, expected $model_sha256"
+  echo "   $toolchain $build_type: SHA-256 $digest, $((SECONDS - started)) s"
+}
+
+# For .ci/run: runs the stage script $2 under the name $1, unless one has failed; records its
+# result and time for ci_summary.
+ci_stage_names=() ci_stage_results=() ci_stage_seconds=() ci_failed_stage=""
+ci_stage() {
+  ci_stage_names+=("$1")
+  if [[ -n $ci_failed_stage ]]; then
+    ci_stage_results+=("not run") ci_stage_seconds+=("")
+    return
+  fi
+  echo "==== Stage $1: $2"
+  local started=$SECONDS status=0
+  bash "$2" || status=$?
+  ci_stage_seconds+=("$((SECONDS - started))")
+  if ((status == 0)); then
+    ci_stage_results+=(passed)
+  else
+    ci_stage_results+=("FAILED ($status)")
+    ci_failed_stage=$1
+  fi
+}
+
+# For .ci/run: the table of every stage's result and seconds, and the total; a failed stage
+# first, above it, and then the exit status.
+ci_summary() {
+  local i total=0
+  echo
+  [[ -z $ci_failed_stage ]] || echo "==== CI FAILED in stage $ci_failed_stage"
+  printf '%-28s %-12s %8s\n' stage result seconds
+  for i in "${!ci_stage_names[@]}"; do
+    printf '%-28s %-12s %8s\n' "${ci_stage_names[i]}" "${ci_stage_results[i]}" "${ci_stage_seconds[i]}"
+    total=$((total + ${ci_stage_seconds[i]:-0}))
+  done
+  printf '%-28s %-12s %8s\n' total "" "$total"
+  [[ -z $ci_failed_stage ]]
+}
