@@ -1,12 +1,14 @@
-# A static orbigrid starts without loading shared libraries, which is most of the time of a
-# run. Not every toolchain can link one: Apple's linker cannot at all, and some distributions
-# ship no static C or C++ library unless an extra package is installed. So it is tried first.
+# The programs link as the platform links, dynamically on Linux. With ORBIGRID_STATIC, orbigrid
+# is linked statically where the toolchain can: it then starts without loading shared
+# libraries, which is most of the time of a run. Not every toolchain can link one: Apple's
+# linker cannot at all, and some distributions ship no static C or C++ library unless an
+# extra package is installed. So it is tried first.
 include(CheckLinkerFlag)
 
 function(orbigrid_choose_link target)
   set(reason "")
   if(NOT ORBIGRID_STATIC)
-    set(reason "ORBIGRID_STATIC is OFF")
+    set(reason "ORBIGRID_STATIC is OFF, the default")
   elseif(ORBIGRID_SANITIZE OR ORBIGRID_FUZZ)
     set(reason "the sanitizers need shared libraries")
   elseif(APPLE)

@@ -84,14 +84,24 @@ TEST(Addon, ReadmeListsEveryFileTheArchivesCarry) {
   EXPECT_EQ(files_under(extras.path() / "orbigrid"), files_the_addon_readme_lists());
 }
 
-TEST(Addon, PlainInstallTakesTheProgramsAndTheirManualPagesOnly) {
+// What a distribution ships: the programs, their manual pages and the add-on in Celestia's
+// extras folder below the prefix.
+TEST(Addon, PlainInstallTakesTheProgramsTheirManualPagesAndTheAddon) {
   const temp_folder prefix;
   const run_result run = cmake_install(prefix.path(), {});
   ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
-  EXPECT_EQ(files_under(prefix.path()),
-            (std::vector<std::string>{"bin/" ORBIGRID_PROGRAM_NAME, "bin/" ORBIGRID_PREVIEW_NAME,
-                                      ORBIGRID_MAN_DIR "/man1/orbigrid-preview.1",
-                                      ORBIGRID_MAN_DIR "/man1/orbigrid.1"}));
+  std::vector<std::string> expected = {
+      ORBIGRID_BIN_DIR "/" ORBIGRID_PROGRAM_NAME,
+      ORBIGRID_BIN_DIR "/" ORBIGRID_PREVIEW_NAME,
+      ORBIGRID_EXTRAS_DIR "/orbigrid/models/orbigrid.cmod",
+      ORBIGRID_EXTRAS_DIR "/orbigrid/orbigrid.ssc",
+      ORBIGRID_MAN_DIR "/man1/orbigrid-preview.1",
+      ORBIGRID_MAN_DIR "/man1/orbigrid.1",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_under(prefix.path()), expected);
+  EXPECT_TRUE(read_file(prefix.path() / ORBIGRID_EXTRAS_DIR / "orbigrid" / "models" /
+                        "orbigrid.cmod") == generated_model());
 }
 
 // The entry as it was checked in Celestia: the grid flat in the J2000 ecliptic, fixed, the
