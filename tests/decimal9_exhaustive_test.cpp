@@ -1,20 +1,17 @@
 // Every finite single-precision value, both signs: the exact conversion path must give the
 // digits and exponent that std::to_chars gives with nine significant digits, and the field
 // writer's choice of form by that exponent (−1 to 8: fixed) must be the rule by magnitude.
-// Takes minutes; registered under the CTest label "exhaustive".
+// Takes minutes on one processor: built only with ORBIGRID_EXHAUSTIVE_TESTS, under the CTest
+// label "exhaustive", as 64 slices of 2^26 patterns, which ctest runs side by side.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "output/decimal9.h"
 #include "output/number_fields.h"
@@ -43,52 +40,53 @@ reference_decimal reference_of(float value) {
   return {negative, {digits, exponent}};
 }
 
-TEST(Decimal9Exhaustive, EqualsToCharsForEveryFiniteFloat) {
-  constexpr std::uint64_t pattern_count = std::uint64_t{1} << 32;
-  constexpr std::uint64_t slice = std::uint64_t{1} << 20;
-  std::atomic<std::uint64_t> next_slice{0};
-  std::atomic<std::uint64_t> checked{0};
-  std::mutex failures_lock;
-  std::vector<std::string> failures;
+constexpr std::uint64_t pattern_count = std::uint64_t{1} << 32;
+constexpr std::uint64_t slice_count = 64;
+constexpr std::uint64_t slice_size = pattern_count / slice_count;
 
-  const auto work = [&] {
-    std::uint64_t count = 0;
-    for (std::uint64_t start; (start = next_slice.fetch_add(slice)) < pattern_count;) {
-      for (std::uint64_t pattern = start; pattern < start + slice; ++pattern) {
-        const auto bits = static_cast<std::uint32_t>(pattern);
-        const float value = std::bit_cast<float>(bits);
-        if (!std::isfinite(value)) continue;
-        ++count;
-        const reference_decimal expected = reference_of(value);
-        const decimal9 got = to_decimal9(std::fabs(value));
-        const bool fixed_by_exponent = got.exponent >= -1 && got.exponent <= 8;
-        if (got == expected.value && expected.negative == std::signbit(value) &&
-            fixed_by_exponent == takes_fixed_form(std::fabs(value))) {
-          continue;
-        }
-        const std::lock_guard<std::mutex> hold(failures_lock);
-        if (failures.size() < 10) {
-          failures.push_back(std::to_string(bits) + ": got " + std::to_string(got.digits) + "e" +
-                             std::to_string(got.exponent) + ", expected " +
-                             std::to_string(expected.value.digits) + "e" +
-                             std::to_string(expected.value.exponent) + ", fixed form " +
-                             (takes_fixed_form(std::fabs(value)) ? "yes" : "no"));
-        }
-      }
-    }
-    checked += count;
-  };
-
-  std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
-  for (std::thread& thread : threads) thread = std::thread(work);
-  for (std::thread& thread : threads) thread.join();
-
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
-  EXPECT_TRUE(failures.empty());
-  // All patterns but those of the largest exponent (infinities and not-a-numbers): 2^23 of
-  // them for each sign.
-  EXPECT_EQ(checked.load(), pattern_count - (std::uint64_t{1} << 24));
+// How many of the patterns [first, last) have the largest exponent (infinities and
+// not-a-numbers): those of [0x7F800000, 0x80000000) and [0xFF800000, 2^32).
+std::uint64_t non_finite_patterns(std::uint64_t first, std::uint64_t last) {
+  std::uint64_t count = 0;
+  for (const std::uint64_t start : {std::uint64_t{0x7F800000}, std::uint64_t{0xFF800000}}) {
+    const std::uint64_t end = start + (std::uint64_t{1} << 23);
+    if (first < end && start < last) count += std::min(last, end) - std::max(first, start);
+  }
+  return count;
 }
+
+class Decimal9Exhaustive : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(Decimal9Exhaustive, EqualsToCharsForEveryFiniteFloat) {
+  const std::uint64_t first = GetParam() * slice_size;
+  const std::uint64_t last = first + slice_size;
+  std::uint64_t checked = 0;
+  int failures = 0;
+  for (std::uint64_t pattern = first; pattern < last; ++pattern) {
+    const auto bits = static_cast<std::uint32_t>(pattern);
+    const float value = std::bit_cast<float>(bits);
+    if (!std::isfinite(value)) continue;
+    ++checked;
+    const reference_decimal expected = reference_of(value);
+    const decimal9 got = to_decimal9(std::fabs(value));
+    const bool fixed_by_exponent = got.exponent >= -1 && got.exponent <= 8;
+    if (got == expected.value && expected.negative == std::signbit(value) &&
+        fixed_by_exponent == takes_fixed_form(std::fabs(value))) {
+      continue;
+    }
+    if (++failures <= 10) {
+      ADD_FAILURE() << bits << ": got " << got.digits << "e" << got.exponent << ", expected "
+                    << expected.value.digits << "e" << expected.value.exponent << ", fixed form "
+                    << (takes_fixed_form(std::fabs(value)) ? "yes" : "no");
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(checked, slice_size - non_finite_patterns(first, last));
+}
+
+// Every slice, so that together they cover all 2^32 patterns.
+INSTANTIATE_TEST_SUITE_P(Slices, Decimal9Exhaustive,
+                         ::testing::Range<std::uint64_t>(0, slice_count));
 
 }  // namespace
 }  // namespace orbigrid
