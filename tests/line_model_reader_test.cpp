@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,7 +33,10 @@ namespace {
 using testing::line_model_cases::bad_model;
 using testing::line_model_cases::bad_models;
 using testing::line_model_cases::damaged_text;
+using testing::line_model_cases::exact_number;
+using testing::line_model_cases::exact_numbers;
 using testing::line_model_cases::good_model;
+using testing::line_model_cases::good_model_with_number;
 using testing::line_model_cases::identifier;
 using testing::line_model_cases::same_model;
 using testing::line_model_cases::same_models;
@@ -90,6 +95,22 @@ TEST_P(SameModel, ReadsAsTheGoodModel) {
 
 TEST(LineModelReader, ReadsCrLfLineEnds) {
   EXPECT_TRUE(read_line_model(with_crlf_line_ends(good_model)) == read_line_model(good_model));
+}
+
+// Bit for bit, so that -0 is not taken for 0.
+TEST(LineModelReader, ReadsEachNumberAsTheFloatCelestiaReads) {
+  for (const exact_number& number : exact_numbers) {
+    for (const std::string& form : both_line_ends(good_model_with_number(number.text))) {
+      try {
+        const float y = read_line_model(form).meshes.at(0).vertices.at(1).y;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(number.value))
+            << number.text << " read as " << y << "\nin:\n"
+            << form;
+      } catch (const line_model_error& error) {
+        ADD_FAILURE() << number.text << " refused: " << error.what() << "\nin:\n" << form;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineModelReader, SameModel, ::testing::ValuesIn(same_models),

@@ -112,11 +112,14 @@ bool parse_whole(std::string_view text, std::uint32_t& value) {
   return error == std::errc() && stop == end;
 }
 
-// True when the whole of `text` is a decimal real in range. std::strtof and not
-// std::from_chars, whose floating-point form some standard libraries still lack (libc++ before
-// version 17, and so Apple's). In the "C" locale, which this tool never leaves, strtof reads the
-// same decimal forms; what it reads beyond them (a leading blank, a '+' before anything but a
-// digit or a point, hexadecimal) is refused first.
+// True when the whole of `text` is a decimal real that a float holds, as Celestia reads it: finite,
+// subnormal ones included, but not one so small that it rounds to zero (a written zero, such as
+// "0.0e5", is read). std::strtof and not std::from_chars, whose floating-point form some standard
+// libraries still lack (libc++ before version 17, and so Apple's). In the "C" locale, which this
+// tool never leaves, strtof reads the same decimal forms; what it reads beyond them (a leading
+// blank, a '+' before anything but a digit or a point, hexadecimal) is refused first. Its ERANGE
+// is not used: glibc sets it for every subnormal result, and for one that rounds up to the
+// smallest normal float, while the C standard leaves underflow to each library.
 bool parse_whole(std::string_view text, float& value) {
   text = without_plus_sign(text);
   const bool starts_decimal = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
@@ -124,9 +127,11 @@ bool parse_whole(std::string_view text, float& value) {
   if (!starts_decimal || text.find_first_of("xX") != std::string_view::npos) return false;
   const std::string terminated(text);
   char* stop = nullptr;
-  errno = 0;
   value = std::strtof(terminated.c_str(), &stop);
-  return errno == 0 && stop == terminated.c_str() + terminated.size();
+  if (stop != terminated.c_str() + terminated.size() || !std::isfinite(value)) return false;
+  // A zero read from digits that are not all zeros is a number too small for a float.
+  const std::string_view digits = text.substr(0, text.find_first_of("eE"));
+  return value != 0 || digits.find_first_of("123456789") == std::string_view::npos;
 }
 
 struct counted {
@@ -179,7 +184,7 @@ class model_parser {
   float take_real(const std::string& what) {
     const token taken = take(what);
     float value = 0;
-    if (!parse_whole(taken.text, value) || !std::isfinite(value)) fail(taken, what);
+    if (!parse_whole(taken.text, value)) fail(taken, what);
     return value;
   }
 

@@ -60,6 +60,30 @@ inline constexpr same_model same_models[] = {
      " linelist +1 +2\n  +1 +2\n"},
 };
 
+// Numbers written in forms the good model does not show, with the float Celestia reads from each:
+// subnormal ones, those that round to the ends of the float's range, and zeros written with an
+// exponent. Each is read as the y of the good model's second vertex (line 19).
+struct exact_number {
+  const char* text;
+  float value;
+};
+
+inline constexpr exact_number exact_numbers[] = {
+    {"1e-40", 0x1.16c2p-133f},
+    {"+1e-40", 0x1.16c2p-133f},
+    {"-1.4e-45", -0x1p-149f},  // the smallest subnormal
+    {"8e-46", 0x1p-149f},      // rounds up to it
+    {"0.000000000000000000000000000000000000000000001", 0x1p-149f},
+    {"1.17549421e-38", 0x1.fffffcp-127f},  // the largest subnormal
+    {"1.1754943e-38", 0x1p-126f},          // rounds up to the smallest normal float
+    {"-3.4028235e38", -0x1.fffffep+127f},  // rounds to the largest float
+    {"0", 0.0f},
+    {"0.0", 0.0f},
+    {"0e5", 0.0f},
+    {"+0.000e-999", 0.0f},
+    {"-0", -0.0f},
+};
+
 struct bad_model {
   const char* name;
   std::string_view replace;  // the first occurrence of this in the good model...
@@ -109,6 +133,19 @@ inline constexpr bad_model bad_models[] = {
      "expected a number (vertex 2 of 3), found \"0x\""},
     {"not a finite number", "  1 0 0\n", "  1 nan 0\n", 19, "found \"nan\""},
     {"number out of range", "  1 0 0\n", "  1 1e39 0\n", 19, "found \"1e39\""},
+    {"number just past the largest float", "  1 0 0\n", "  1 -3.4028236e38 0\n", 19,
+     "expected a number (vertex 2 of 3), found \"-3.4028236e38\""},
+    {"number that rounds to zero", "  1 0 0\n", "  1 1e-50 0\n", 19,
+     "expected a number (vertex 2 of 3), found \"1e-50\""},
+    {"number just below half the smallest subnormal", "  1 0 0\n", "  1 -7e-46 0\n", 19,
+     "found \"-7e-46\""},
+    {"number at exactly half the smallest subnormal, which rounds to even zero", "  1 0 0\n",
+     "  1 7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+     "094181060791015625e-46 0\n",
+     19,
+     "expected a number (vertex 2 of 3), found \"7.00649232162408535461864791644958065640...\""},
+    {"number that rounds to zero with a plus sign", "  1 0 0\n", "  1 +0.00001e-45 0\n", 19,
+     "found \"+0.00001e-45\""},
     {"hexadecimal number", "  1 0 0\n", "  1 0x1p0 0\n", 19, "found \"0x1p0\""},
     {"plus sign before a minus sign", "  1 0 0\n", "  1 +-1 0\n", 19, "found \"+-1\""},
     {"plus sign alone", "  1 0 0\n", "  1 + 0\n", 19, "found \"+\""},
@@ -150,6 +187,11 @@ inline std::optional<std::string> rewritten_good_model(std::string_view replace,
 
 inline std::optional<std::string> same_text(const same_model& same) {
   return rewritten_good_model(same.replace, same.with);
+}
+
+// The good model with `number` as the y of its second vertex.
+inline std::string good_model_with_number(std::string_view number) {
+  return *rewritten_good_model("  1 0 0\n", "  1 " + std::string(number) + " 0\n");
 }
 
 // The damaged text, or nothing when the good model does not hold what `bad` replaces.
