@@ -66,6 +66,11 @@ bool write_cases(const std::string& folder) {
   for (const cases::bad_model& bad : cases::bad_models) {
     if (!write_case(folder, "bad", bad.name, cases::damaged_text(bad))) return false;
   }
+  int number = 0;
+  for (const cases::exact_number& exact : cases::exact_numbers) {
+    const std::string name = folder + "/number_" + std::to_string(++number) + ".cmod";
+    if (!write_whole(name, cases::good_model_with_number(exact.text))) return false;
+  }
   return true;
 }
 
