@@ -41,6 +41,9 @@ std::optional<line_model> read_or_refuse(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+#ifdef ORBIGRID_PLANTED_CRASH
+  if (text.starts_with("#planted crash")) std::abort();
+#endif
   if (const std::optional<line_model> model = read_or_refuse(text)) svg_top_view(*model);
   return 0;
 }
