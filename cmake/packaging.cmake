@@ -21,7 +21,8 @@ set(ORBIGRID_PACKAGE_MAINTAINER "The orbigrid authors <orbigrid@example.org>" CA
     "The Debian package's maintainer, name and e-mail address")
 
 set(package_folder "${PROJECT_BINARY_DIR}/packages")
-set(epoch_file "${PROJECT_BINARY_DIR}/source_date_epoch")
+# Not "source_date_epoch": Ninja would take the file for the target of that name.
+set(epoch_file "${PROJECT_BINARY_DIR}/source_date_epoch.txt")
 set(dist_commands "")
 set(dist_packages "")
 set(dist_dependencies orbigrid orbigrid-preview addon source_date_epoch)
