@@ -1,6 +1,7 @@
 # Copies the PACKAGES (files separated by "|") into DIST, then writes DIST/SHA256SUMS, in the format
 # of sha256sum, over every package in DIST: those of other builds (the Windows archive comes
-# from a cross build) are counted too. Usage:
+# from a cross build) are counted too. dist has checked that DIST can be written
+# (check_packaging.cmake). Usage:
 #   cmake -DPACKAGES=<files> -DDIST=<folder> -P collect_packages.cmake
 file(MAKE_DIRECTORY "${DIST}")
 string(REPLACE "|" ";" PACKAGES "${PACKAGES}")

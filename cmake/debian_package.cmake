@@ -6,20 +6,24 @@
 execute_process(COMMAND "${ORBIGRID_DPKG}" --print-architecture
   OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
 
-# The changelog's newest entry must be this version's: lintian checks them against each other.
-file(STRINGS "${PROJECT_SOURCE_DIR}/packaging/changelog.in" changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^orbigrid \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog.in begins \"${changelog_top}\": give version "
-                      "${PROJECT_VERSION} an entry at its top")
-endif()
-
-# Debian wants the changelog and the manual pages compressed with gzip -9n.
+# The changelog, made from NEWS.md when the package is made (debian_changelog.cmake), whose
+# newest entry must be this version's: release_notes_check says so first. Debian wants it and
+# the manual pages, made by manual_pages.cmake, compressed with gzip -9n.
 find_program(ORBIGRID_GZIP gzip REQUIRED)
 set(deb_folder "${PROJECT_BINARY_DIR}/packaging/debian")
-configure_file(packaging/changelog.in "${deb_folder}/changelog" @ONLY)
+# Rewritten only when the maintainer changes: the changelog depends on it.
+set(deb_maintainer_file "${deb_folder}/maintainer.txt")
+file(CONFIGURE OUTPUT "${deb_maintainer_file}" CONTENT "${ORBIGRID_PACKAGE_MAINTAINER}\n")
+add_custom_command(OUTPUT "${deb_folder}/changelog"
+  COMMAND "${CMAKE_COMMAND}" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md" "-DVERSION=${PROJECT_VERSION}"
+          "-DMAINTAINER=${ORBIGRID_PACKAGE_MAINTAINER}" "-DOUT=${deb_folder}/changelog"
+          -P "${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake"
+  DEPENDS "${PROJECT_SOURCE_DIR}/NEWS.md" "${orbigrid_version_file}" "${deb_maintainer_file}"
+          "${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake"
+          "${PROJECT_SOURCE_DIR}/cmake/release_notes.cmake"
+  VERBATIM)
 set(deb_compressed "")
-foreach(source IN ITEMS "${deb_folder}/changelog" "${PROJECT_SOURCE_DIR}/man/orbigrid.1"
-                        "${PROJECT_SOURCE_DIR}/man/orbigrid-preview.1")
+foreach(source IN ITEMS "${deb_folder}/changelog" ${orbigrid_manual_pages})
   get_filename_component(name "${source}" NAME)
   set(compressed "${deb_folder}/${name}.gz")
   add_custom_command(OUTPUT "${compressed}"
@@ -30,6 +34,8 @@ foreach(source IN ITEMS "${deb_folder}/changelog" "${PROJECT_SOURCE_DIR}/man/orb
   list(APPEND deb_compressed "${compressed}")
 endforeach()
 add_custom_target(debian_files DEPENDS ${deb_compressed})
+# The made manual pages come from their own target: only one target may run their commands.
+add_dependencies(debian_files manual_pages release_notes_check)
 list(APPEND dist_dependencies debian_files)
 
 install(FILES packaging/copyright "${deb_folder}/changelog.gz"

@@ -14,7 +14,9 @@
 # Every dist installs them into new, empty staging folders, so that no package carries a file
 # of an earlier dist, and packs them with make_zip.cmake and make_deb.cmake, which give the
 # same bytes from any build of the same sources: the same entries in the same order, with the
-# same rights and owners, and one time for all, SOURCE_DATE_EPOCH or else the changelog's.
+# same rights and owners, and one time for all, SOURCE_DATE_EPOCH or else the date of the
+# newest entry of the release notes, NEWS.md. dist stops first, saying so in one line, if
+# NEWS.md does not begin with this version's entry or ORBIGRID_DIST_DIR cannot be written.
 
 set(ORBIGRID_DIST_DIR "${PROJECT_SOURCE_DIR}/dist" CACHE PATH "Where the dist target puts the packages")
 set(ORBIGRID_PACKAGE_MAINTAINER "The orbigrid authors <orbigrid@example.org>" CACHE STRING
@@ -30,12 +32,31 @@ set(dist_refusal "")
 
 install(FILES LICENSE addon/README.txt DESTINATION orbigrid COMPONENT addon_notes EXCLUDE_FROM_ALL)
 
-# The packages' time, written now and again at every build that needs it, for a
-# SOURCE_DATE_EPOCH that may come or go between builds.
-set(epoch_command "${CMAKE_COMMAND}" "-DCHANGELOG=${PROJECT_SOURCE_DIR}/packaging/changelog.in"
-    "-DOUT=${epoch_file}" -P "${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake")
-execute_process(COMMAND ${epoch_command} COMMAND_ERROR_IS_FATAL ANY)
-add_custom_target(source_date_epoch COMMAND ${epoch_command} BYPRODUCTS "${epoch_file}" VERBATIM)
+# The packages' time, written again at every build that needs it, for a SOURCE_DATE_EPOCH that
+# may come or go between builds.
+add_custom_target(source_date_epoch
+  COMMAND "${CMAKE_COMMAND}" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md" "-DOUT=${epoch_file}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake"
+  BYPRODUCTS "${epoch_file}"
+  VERBATIM)
+
+# Each package is this version's: the release notes must begin with its entry. A refusal is
+# one line, and no file "passed" for compare_files, which then fails without a word
+# (check_packaging.cmake).
+set(release_notes_passed "${package_folder}-checked/release_notes")
+add_custom_target(release_notes_check
+  COMMAND "${CMAKE_COMMAND}" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md"
+          "-DVERSION=${PROJECT_VERSION}" "-DPASSED=${release_notes_passed}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/check_packaging.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E compare_files "${release_notes_passed}" "${release_notes_passed}"
+  VERBATIM)
+list(APPEND dist_dependencies release_notes_check)
+set(dist_folder_passed "${package_folder}-checked/dist_folder")
+list(APPEND dist_commands
+  COMMAND "${CMAKE_COMMAND}" -DSTEP=dist "-DDIST=${ORBIGRID_DIST_DIR}"
+          "-DPASSED=${dist_folder_passed}" -P "${PROJECT_SOURCE_DIR}/cmake/check_packaging.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E compare_files "${dist_folder_passed}" "${dist_folder_passed}"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package_folder}")
 
 find_program(ORBIGRID_ZIP zip)
 if(NOT ORBIGRID_ZIP)
@@ -78,7 +99,6 @@ endif()
 # A list in a command would become several arguments: the script splits it again at "|".
 string(REPLACE ";" "|" dist_package_words "${dist_packages}")
 add_custom_target(dist
-  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package_folder}"
   ${dist_commands}
   COMMAND "${CMAKE_COMMAND}" "-DPACKAGES=${dist_package_words}" "-DDIST=${ORBIGRID_DIST_DIR}"
           -P "${PROJECT_SOURCE_DIR}/cmake/collect_packages.cmake"
