@@ -1,7 +1,7 @@
 # Copies the PACKAGES (files separated by "|") into DIST, then writes DIST/SHA256SUMS, in the format
-# of sha256sum, over every package in DIST: those of other builds (the Windows archive comes
-# from a cross build) are counted too. dist has checked that DIST can be written
-# (check_packaging.cmake). Usage:
+# of sha256sum, over every package in DIST, archive, Debian package or source tarball: those of
+# other builds (the Windows archive comes from a cross build) are counted too. dist has checked
+# that DIST can be written (check_packaging.cmake). Usage:
 #   cmake -DPACKAGES=<files> -DDIST=<folder> -P collect_packages.cmake
 file(MAKE_DIRECTORY "${DIST}")
 string(REPLACE "|" ";" PACKAGES "${PACKAGES}")
@@ -12,7 +12,7 @@ foreach(package IN LISTS PACKAGES)
   file(COPY "${package}" DESTINATION "${DIST}")
 endforeach()
 
-file(GLOB packages RELATIVE "${DIST}" "${DIST}/*.zip" "${DIST}/*.deb")
+file(GLOB packages RELATIVE "${DIST}" "${DIST}/*.zip" "${DIST}/*.deb" "${DIST}/*.tar.gz")
 list(SORT packages)
 set(sums "")
 foreach(package IN LISTS packages)

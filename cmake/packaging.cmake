@@ -1,11 +1,15 @@
 # Packages for those who do not compile. `cmake --build <build> --target dist` makes them and
 # puts them into dist/ of the source tree, with SHA256SUMS over every package there:
+#   orbigrid-<version>.tar.gz       the source tarball: the committed files of the git clone
+#                                   that is the source tree (also made alone, into the build
+#                                   folder, by the target source_tarball);
 #   orbigrid-addon-<version>.zip    the Celestia add-on folder, the same bytes from every build;
 #   orbigrid_<version>_<arch>.deb   from a native Linux build with a dynamic link
 #                                   (-DORBIGRID_STATIC=OFF), as Debian's policy wants it;
 #   orbigrid-<version>-win64.zip    from a 64-bit Windows build with MinGW, whose programs are
 #                                   linked statically and need no DLLs beyond Windows' own.
-# Each package takes some of the install components below, at a place of its own:
+# Each package but the tarball takes some of the install components below, at a place of its
+# own:
 #   programs, manuals   the programs in bin/, their manual pages (the plain install);
 #   addon               orbigrid/ with the catalog and the model (opt-in);
 #   addon_notes         orbigrid/LICENSE and orbigrid/README.txt, for the archives;
@@ -57,6 +61,51 @@ list(APPEND dist_commands
           "-DPASSED=${dist_folder_passed}" -P "${PROJECT_SOURCE_DIR}/cmake/check_packaging.cmake"
   COMMAND "${CMAKE_COMMAND}" -E compare_files "${dist_folder_passed}" "${dist_folder_passed}"
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package_folder}")
+
+# The source tarball, from a git clone with GNU tar (make_source_tarball.cmake). In a tree that
+# is not a clone, as the unpacked tarball and the copies that CI builds, source_tarball stops
+# and dist makes the other packages, each saying why in one line.
+find_package(Git QUIET)
+find_program(ORBIGRID_TAR NAMES gtar tar)
+find_program(ORBIGRID_GZIP gzip)
+set(tarball_refusal "")
+if(ORBIGRID_TAR)
+  execute_process(COMMAND "${ORBIGRID_TAR}" --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
+endif()
+if(NOT EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  set(tarball_refusal "${PROJECT_SOURCE_DIR} is no git clone: the tarball is made from a clone's committed files")
+elseif(NOT GIT_FOUND)
+  set(tarball_refusal "the tarball needs git (Debian: apt-get install git)")
+elseif(NOT tar_version MATCHES "GNU tar")
+  set(tarball_refusal "the tarball needs GNU tar (macOS: brew install gnu-tar)")
+elseif(NOT ORBIGRID_GZIP)
+  set(tarball_refusal "the tarball needs gzip")
+endif()
+if(tarball_refusal)
+  message(STATUS "orbigrid: no source tarball: ${tarball_refusal}")
+  add_custom_target(source_tarball
+    COMMAND "${CMAKE_COMMAND}" -E echo "source_tarball: ${tarball_refusal}"
+    COMMAND "${CMAKE_COMMAND}" -E false
+    VERBATIM)
+  list(APPEND dist_commands
+    COMMAND "${CMAKE_COMMAND}" -E echo "dist: no source tarball: ${tarball_refusal}")
+else()
+  set(tarball "${PROJECT_BINARY_DIR}/orbigrid-${PROJECT_VERSION}.tar.gz")
+  set(tarball_passed "${package_folder}-checked/source_tarball")
+  add_custom_target(source_tarball
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}"
+            "-DTAR=${ORBIGRID_TAR}" "-DGZIP=${ORBIGRID_GZIP}" "-DTOP=orbigrid-${PROJECT_VERSION}"
+            "-DSTAGING=${PROJECT_BINARY_DIR}/source_tarball" "-DEPOCH_FILE=${epoch_file}"
+            "-DOUT=${tarball}" "-DPASSED=${tarball_passed}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/make_source_tarball.cmake"
+    COMMAND "${CMAKE_COMMAND}" -E compare_files "${tarball_passed}" "${tarball_passed}"
+    BYPRODUCTS "${tarball}"
+    COMMENT "Making the source tarball ${tarball}"
+    VERBATIM)
+  add_dependencies(source_tarball release_notes_check source_date_epoch)
+  list(APPEND dist_dependencies source_tarball)
+  list(APPEND dist_packages "${tarball}")
+endif()
 
 find_program(ORBIGRID_ZIP zip)
 if(NOT ORBIGRID_ZIP)
