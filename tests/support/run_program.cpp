@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,11 +104,14 @@ void set_up_streams(const child_descriptors& descriptors, const run_options& opt
   for (const int closed : options.closed_descriptors) close(closed);
 }
 
+// In a child of root: becomes user 65534, with that user's group and no others. Run by root,
+// setgid and setuid set the real, effective and saved IDs alike.
+bool become_unprivileged() {
+  return setgroups(0, nullptr) == 0 && setgid(unprivileged_id) == 0 && setuid(unprivileged_id) == 0;
+}
+
 void drop_privileges(const child_descriptors& descriptors, const fs::path& folder) {
-  // Run by root, setgid and setuid set the real, effective and saved IDs alike.
-  if (setgroups(0, nullptr) != 0 || setgid(unprivileged_id) != 0 || setuid(unprivileged_id) != 0) {
-    fail_start(descriptors.report, start_step::drop_privileges);
-  }
+  if (!become_unprivileged()) fail_start(descriptors.report, start_step::drop_privileges);
   if (access(folder.c_str(), X_OK) != 0) fail_start(descriptors.report, start_step::reach_folder);
 }
 
@@ -182,8 +184,7 @@ int wait_for(pid_t child, std::chrono::seconds limit, const fs::path& file) {
   }
 }
 
-[[noreturn]] void report_start_failure(const program& program, const start_failure& failure,
-                                       bool copied) {
+[[noreturn]] void report_start_failure(const program& program, const start_failure& failure) {
   const std::string reason = std::strerror(failure.error);
   switch (failure.step) {
     case start_step::drop_privileges:
@@ -197,15 +198,6 @@ int wait_for(pid_t child, std::chrono::seconds limit, const fs::path& file) {
     case start_step::close_filter:
       throw unavailable_here("this system refuses the seccomp filter that makes a close fail (" +
                              reason + ")");
-    case start_step::exec:
-      if (copied && failure.error == EACCES) {
-        throw unavailable_here(
-            "user 65534 cannot reach the program in the build folder, and its "
-            "copy in the temporary folder " +
-            fs::temp_directory_path().string() + " cannot be run (" + reason +
-            "): the temporary folder does not allow programs (noexec)");
-      }
-      break;
     default:
       break;
   }
@@ -231,7 +223,7 @@ struct start_pipe {
 };
 
 run_result run_program_at(const program& program, const fs::path& folder,
-                          const run_options& options, const temp_folder& captures, bool copied) {
+                          const run_options& options, const temp_folder& captures) {
   const int output = open_capture(captures.path() / "stdout");
   const int error = open_capture(captures.path() / "stderr");
   start_pipe report;
@@ -262,7 +254,7 @@ run_result run_program_at(const program& program, const fs::path& folder,
 #endif
   const std::optional<start_failure> start = read_start_report(report.read_end);
   const int exit_status = wait_for(child, options.time_limit, program.file);
-  if (start) report_start_failure(program, *start, copied);
+  if (start) report_start_failure(program, *start);
 #ifdef ORBIGRID_FAILING_CLOSE
   if (supervisor) {
     if (const std::optional<std::string> refusal = supervisor->finish()) {
@@ -277,18 +269,26 @@ run_result run_program_at(const program& program, const fs::path& folder,
   return result;
 }
 
-// Whether every user may reach and run the file: others may search each folder on its path,
-// and read and execute the file itself (an emulator reads it).
-bool open_to_every_user(const fs::path& file) {
-  struct stat status {};
-  if (stat(file.c_str(), &status) != 0 ||
-      (status.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH)) {
-    return false;
+// Why user 65534 may not reach and run the file, as the system answers that user: a child
+// becomes it and asks access(); 0 when it may. Mode bits cannot tell: a FUSE mount without
+// allow_other, or an NFS export that squashes root, refuses other users whatever the bits
+// say, a noexec mount refuses every program, and a folder's group bits apply to that user
+// where the group is its own. A child that cannot become the user answers 0: the run then
+// stops at that step and says so.
+int unprivileged_user_refusal(const fs::path& file) {
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (!become_unprivileged()) _exit(0);
+    // Read as well as execute: an emulator reads the program, as a shell reads a script.
+    _exit(access(file.c_str(), R_OK | X_OK) == 0 ? 0 : errno);
   }
-  for (fs::path folder = fs::absolute(file).parent_path();; folder = folder.parent_path()) {
-    if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
-    if (folder == folder.root_path()) return true;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
+  if (!WIFEXITED(status)) throw std::runtime_error("the check of what user 65534 may run failed");
+  return WEXITSTATUS(status);
 }
 
 }  // namespace
@@ -303,15 +303,25 @@ program host_program(const fs::path& file) {
 
 run_result run_program(const program& program, const fs::path& folder, const run_options& options) {
   const temp_folder captures;
-  if (options.unprivileged && geteuid() == 0 && !open_to_every_user(program.file)) {
-    // The build tree lies where the unprivileged user cannot reach; a copy in the open
-    // temporary folder is the same program.
+  if (options.unprivileged && geteuid() == 0 && unprivileged_user_refusal(program.file) != 0) {
+    // The program lies where that user cannot run it (a build tree closed to others, a
+    // mount that refuses other users): a copy in the temporary folder is the same program.
     struct program copy = program;
     copy.file = captures.path() / program.file.filename();
     fs::copy_file(program.file, copy.file);
-    return run_program_at(copy, folder, options, captures, true);
+    if (const int refusal = unprivileged_user_refusal(copy.file); refusal != 0) {
+      const bool closed = unprivileged_user_refusal(captures.path()) != 0;
+      throw unavailable_here("user 65534 cannot run " + program.file.string() +
+                             " where it lies, nor its copy in the temporary folder " +
+                             fs::temp_directory_path().string() + " (" + std::strerror(refusal) +
+                             "): " +
+                             (closed ? "the temporary folder is closed to other users"
+                                     : "the temporary folder does not let that user run "
+                                       "programs (mounted noexec, for one)"));
+    }
+    return run_program_at(copy, folder, options, captures);
   }
-  return run_program_at(program, folder, options, captures, false);
+  return run_program_at(program, folder, options, captures);
 }
 
 program orbigrid_program() {

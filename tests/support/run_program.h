@@ -12,7 +12,8 @@ namespace orbigrid::testing {
 struct run_options {
   std::vector<std::string> arguments;
   // Run as the unprivileged user 65534 when the tests run as root, so that file permissions
-  // apply to the program as they do to any user.
+  // apply to the program as they do to any user; from a copy in the temporary folder where
+  // the system does not let that user run the program where it lies.
   bool unprivileged = false;
   // RLIMIT_FSIZE for the program. SIGXFSZ keeps its default action (ending the process), so
   // only a program that ignores it sees writes past the limit fail with EFBIG.
