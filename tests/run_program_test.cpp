@@ -3,7 +3,9 @@
 
 #include "support/run_program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,12 +42,35 @@ TEST(RunProgram, NamesTheStepAndTheReasonWhenAProgramCannotStart) {
             "could not start /nonexistent/orbigrid: execute it: No such file or directory");
 }
 
+// A descriptor above the standard ones, which the harness gives the program of its own.
+int above_standard(int descriptor) {
+  const int moved = fcntl(descriptor, F_DUPFD, STDERR_FILENO + 1);
+  close(descriptor);
+  return moved;
+}
+
 TEST(RunProgram, EndsAProgramThatOutlivesItsTimeLimit) {
+  // The program inherits the write end of a pipe: once the read end shows a hang-up, no
+  // process holds it any more, and the program is gone.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0) << std::strerror(errno);
+  const int read_end = above_standard(ends[0]);
+  const int write_end = above_standard(ends[1]);
+  ASSERT_GE(read_end, 0);
+  ASSERT_GE(write_end, 0);
   run_options options;
   options.arguments = {"30"};
   options.time_limit = std::chrono::seconds(1);
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(failure_of(host_program("/bin/sleep"), options),
             "/bin/sleep was still running after 1 s and was killed");
+  const auto took = std::chrono::steady_clock::now() - started;
+  close(write_end);
+  EXPECT_LT(took, std::chrono::seconds(10));
+  pollfd gone = {read_end, POLLIN, 0};
+  EXPECT_EQ(poll(&gone, 1, 0), 1);
+  EXPECT_NE(gone.revents & POLLHUP, 0) << "sleep 30 is still running";
+  close(read_end);
 }
 
 struct placing {
