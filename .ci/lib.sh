@@ -53,6 +53,51 @@ skipped_with_reasons() {
     END { exit unexplained }' "$@"
 }
 
+# Fails unless the tests that the GoogleTest outputs or ctest logs $2... skipped, with their
+# reasons, are the lines "test: reason" of $1, no more and no fewer, in any order: a machine
+# unlike CI's causes those skips and no others. A * in a line stands for any text (a process
+# ID, say). Prints what differs: each skip expected that did not happen, each one that was not
+# expected.
+expect_skips() {
+  local skips
+  skips=$(skipped_with_reasons "${@:2}") ||
+    { echo "$skips" >&2; ci_fail "a test skipped without a reason"; }
+  [[ -z $skips ]] || echo "$skips"
+  expected=$1 awk '
+    function matches(text, pattern, pieces, n, i, at) {
+      n = split(pattern, pieces, "*")
+      if (substr(text, 1, length(pieces[1])) != pieces[1]) return 0
+      text = substr(text, length(pieces[1]) + 1)
+      for (i = 2; i < n; i++) {
+        if (!(at = index(text, pieces[i]))) return 0
+        text = substr(text, at + length(pieces[i]))
+      }
+      if (n == 1) return text == ""
+      return length(text) >= length(pieces[n]) &&
+        substr(text, length(text) - length(pieces[n]) + 1) == pieces[n]
+    }
+    BEGIN {
+      split(ENVIRON["expected"], lines, "\n")
+      for (i in lines) if (lines[i] != "") patterns[i] = lines[i] }
+    NF == 0 { next }
+    { sub(/^   skipped /, "")
+      for (i in patterns) if (matches($0, patterns[i])) { delete patterns[i]; next }
+      unexpected[++count] = $0 }
+    END {
+      for (i in patterns) { print "   expected to skip, did not: " patterns[i]; differs = 1 }
+      for (i = 1; i <= count; i++) { print "   skipped, not expected: " unexpected[i]; differs = 1 }
+      exit differs }' <<<"$skips" >&2 || ci_fail "the tests did not skip what this machine makes them skip"
+}
+
+# Fails, naming each skipped test and its reason, if the GoogleTest outputs or ctest logs $@
+# show a test skipped: in CI's own setting every case can run, so that a skip there is a
+# fault, such as a check of what another user may do that asks the wrong question.
+expect_no_skips() {
+  local skips
+  skips=$(skipped_with_reasons "$@") && [[ -z $skips ]] ||
+    { echo "$skips" >&2; ci_fail "tests skipped where every case can run"; }
+}
+
 # Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
 # type $2, runs the tests under its emulator (further arguments go to ctest), and checks the
 # model that the build wrote (through the emulator) for the add-on.
