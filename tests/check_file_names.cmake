@@ -1,10 +1,13 @@
-# Runs the programs (through EMULATOR, a list, when given) in a fresh folder inside FOLDER whose
-# name, like the files in it, has letters from outside any one ANSI code page: orbigrid must
-# write the model with the SHA-256 EXPECTED there, orbigrid-preview must draw it into exactly
-# PICTURE, and its errors must name the files as given. CMake alone, so that it runs on Windows
-# too. Usage:
+# Runs the programs (through EMULATOR, a list, when given; each run for at most 60 s) in a fresh
+# folder inside FOLDER whose name, like the files in it, has letters from outside any one ANSI
+# code page: orbigrid must write the model with the SHA-256 EXPECTED there, orbigrid-preview
+# must draw it into exactly PICTURE, and its errors must name the files as given. CMake alone,
+# so that it runs on Windows too. Usage:
 #   cmake -DPROGRAM=<orbigrid> -DPREVIEW=<orbigrid-preview> [-DEMULATOR=<words>]
 #         -DFOLDER=<folder> -DEXPECTED=<digest> -DPICTURE=<svg> -P check_file_names.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/time_limit.cmake")
+set(program_streams "${FOLDER}/streams")
 
 set(work "${FOLDER}/Jürgen 模型")
 file(REMOVE_RECURSE "${FOLDER}")
@@ -17,8 +20,8 @@ endif()
 # Runs one program in the folder; sets `status` and `errors`, the latter with line feeds only,
 # as Windows writes its text-mode standard error with CR LF.
 macro(run_in_folder)
-  execute_process(COMMAND ${EMULATOR} ${ARGN} WORKING_DIRECTORY "${work}"
-    RESULT_VARIABLE status ERROR_VARIABLE errors)
+  run_with_time_limit(status COMMAND ${EMULATOR} ${ARGN} WORKING_DIRECTORY "${work}"
+    ERROR_VARIABLE errors)
   string(REPLACE "\r\n" "\n" errors "${errors}")
 endmacro()
 
