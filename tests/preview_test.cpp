@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "line_model_reader.h"
 #include "support/model_output.h"
 #include "support/run_program.h"
+#include "support/sha256.h"
 #include "support/temp_folder.h"
 #include "svg_preview.h"
 
@@ -60,15 +64,6 @@ TEST(Preview, CommittedPictureIsWhatTheToolDrawsFromTodaysModel) {
       << committed_picture << " is out of date: make it again with orbigrid-preview";
 }
 
-TEST(Preview, BadModelReportsTheLineAndLeavesNoPicture) {
-  const temp_folder folder;
-  write_file(folder.path() / "bad.cmod", "#celmodel__ascii\nmesh\nvertexdesc\nposition f2\n");
-  const run_result run = preview(folder, {"bad.cmod", "bad.svg"});
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "orbigrid-preview: bad.cmod:4: expected \"f3\", found \"f2\"\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "bad.svg"));
-}
-
 TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
   const temp_folder folder;
   write_file(folder.path() / "orbigrid.cmod", testing::generated_model());
@@ -98,23 +93,64 @@ TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
   EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"orbigrid.cmod", "out.svg"}));
 }
 
-TEST(Preview, FilesItCannotReadOrWrite) {
+// A row of tests/preview_errors.txt, the preview's failures that the Windows build checks too
+// (check_error_lines.cmake): "arguments | exit status | line on standard error".
+struct failure_row {
+  std::string text;
+  std::vector<std::string> arguments;
+  int exit_status;
+  std::string line;
+};
+
+std::vector<failure_row> failure_rows() {
+  std::ifstream table(std::filesystem::path(ORBIGRID_SOURCE_DIR) / "tests" / "preview_errors.txt");
+  std::vector<failure_row> rows;
+  for (std::string text; std::getline(table, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    const std::size_t first = text.find(" | ");
+    const std::size_t second = first == std::string::npos ? first : text.find(" | ", first + 3);
+    if (second == std::string::npos) {
+      ADD_FAILURE() << "preview_errors.txt: not arguments | status | line: " << text;
+      continue;
+    }
+    failure_row row{
+        text, {}, std::stoi(text.substr(first + 3, second - first - 3)), text.substr(second + 3)};
+    std::istringstream arguments(text.substr(0, first));
+    for (std::string argument; arguments >> argument;) row.arguments.push_back(argument);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Every entry below `folder` by its path, with the SHA-256 of its bytes, or "/" for a folder.
+std::map<std::string, std::string> entries_below(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    entries[entry.path().lexically_relative(folder).string()] =
+        entry.is_directory() ? "/" : testing::sha256_hex(read_file(entry.path()));
+  }
+  return entries;
+}
+
+TEST(Preview, EachFailureReportsOneLineAndLeavesTheFolderAsItWas) {
   const temp_folder folder;
   write_file(folder.path() / "orbigrid.cmod", testing::generated_model());
-  const run_result missing = preview(folder, {"missing.cmod", "out.svg"});
-  EXPECT_EQ(missing.exit_status, 1);
-  EXPECT_EQ(missing.standard_error,
-            "orbigrid-preview: cannot read missing.cmod: No such file or directory\n");
+  write_file(folder.path() / "bad.cmod", "#celmodel__ascii\nmesh\nvertexdesc\nposition f2\n");
+  write_file(folder.path() / "out.svg", "an earlier picture\n");
+  std::filesystem::create_directory(folder.path() / "folder.svg");
+  write_file(folder.path() / "folder.svg" / "kept", "kept\n");
+  const auto entries_before = entries_below(folder.path());
 
-  const run_result no_folder = preview(folder, {"orbigrid.cmod", "no/such/folder/out.svg"});
-  EXPECT_EQ(no_folder.exit_status, 1);
-  EXPECT_EQ(no_folder.standard_error,
-            "orbigrid-preview: cannot write no/such/folder/out.svg: No such file or directory\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.svg"));
-
-  const run_result usage = preview(folder, {"orbigrid.cmod"});
-  EXPECT_EQ(usage.exit_status, 2);
-  EXPECT_EQ(usage.standard_error, "usage: orbigrid-preview MODEL SVG\n");
+  const std::vector<failure_row> rows = failure_rows();
+  ASSERT_FALSE(rows.empty()) << "no rows in preview_errors.txt";
+  for (const failure_row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const run_result run = preview(folder, row.arguments);
+    EXPECT_EQ(run.exit_status, row.exit_status);
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(run.standard_error, row.line + "\n");
+    EXPECT_EQ(entries_below(folder.path()), entries_before);
+  }
 }
 
 }  // namespace
