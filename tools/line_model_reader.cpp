@@ -93,8 +93,13 @@ std::string escaped(std::string_view text) {
 // Shows a token in a message, shortened if it is long.
 std::string quoted(std::string_view text) {
   constexpr std::size_t longest_shown = 40;
-  if (text.size() > longest_shown) return "\"" + escaped(text.substr(0, longest_shown)) + "...\"";
-  return "\"" + escaped(text) + "\"";
+  const bool shortened = text.size() > longest_shown;
+  // Appended piece by piece: GCC 12 at -O3 warns of an overlap (-Wrestrict) that cannot happen
+  // in "\"" + std::string.
+  std::string shown(1, '"');
+  shown += escaped(shortened ? text.substr(0, longest_shown) : text);
+  shown += shortened ? "...\"" : "\"";
+  return shown;
 }
 
 // A number may carry a leading '+' before its digits, as Celestia reads it ("+1", "+1e-3").
