@@ -98,6 +98,31 @@ expect_no_skips() {
     { echo "$skips" >&2; ci_fail "tests skipped where every case can run"; }
 }
 
+# The model read from standard input must be the program's, byte for byte ($1 names it).
+expect_model() {
+  local digest
+  digest=$(sha256sum | cut -d' ' -f1)
+  [[ $digest == "$model_sha256" ]] || ci_fail "$1: the model has SHA-256 $digest, expected $model_sha256"
+}
+
+# The listing $2 of $1 (an archive, a folder) must be $3, line for line; the difference is shown.
+expect_listing() {
+  local what=$1 actual=$2 expected=$3
+  if [[ $actual != "$expected" ]]; then
+    diff <(echo "$expected") <(echo "$actual") >&2 || true
+    ci_fail "$what does not hold what it should (< expected, > found)"
+  fi
+}
+
+# The check "$@" (a function of these) must fail: given a planted difference, a comparison
+# that passes would pass anything. What it prints goes nowhere.
+expect_check_to_fail() {
+  if ("$@") >/dev/null 2>&1; then
+    ci_fail "$1 passed a planted difference: $*"
+  fi
+  echo "   $1 fails on a planted difference, as it must"
+}
+
 # Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
 # type $2, runs the tests under its emulator (further arguments go to ctest), and checks the
 # model that the build wrote (through the emulator) for the add-on.
@@ -114,11 +139,9 @@ check_target() {
     exit 1
   fi
   ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" "$@"
-  local digest
-  digest=$(sha256sum "$build/addon/orbigrid/models/orbigrid.cmod" | cut -d' ' -f1)
-  [[ $digest == "$model_sha256" ]] ||
-    ci_fail "$toolchain: orbigrid.cmod has SHA-256 $digest, expected $model_sha256"
-  echo "   $toolchain $build_type: SHA-256 $digest, $((SECONDS - started)) s"
+  expect_model "$toolchain: $build/addon/orbigrid/models/orbigrid.cmod" \
+    <"$build/addon/orbigrid/models/orbigrid.cmod"
+  echo "   $toolchain $build_type: the exact model, $((SECONDS - started)) s"
 }
 
 # For .ci/run: runs the stage script $2 under the name $1, unless one has failed; records its
