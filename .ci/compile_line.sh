@@ -1,21 +1,19 @@
 # shellcheck shell=bash
 # Sourced by the stages that build as a distribution builds, with its own flags, after lib.sh.
 
-# expect_flags_once LOG GIVEN [REPEATABLE]: the verbose build log LOG compiles src/main.cpp,
-# and each such compile line carries every flag of GIVEN (the packager's CXXFLAGS and the like),
-# names no flag twice and _FORTIFY_SOURCE exactly once. The flags of REPEATABLE may come once
-# more: CMake's own flags for the build type, which it puts after the packager's.
+# expect_flags_once LOG GIVEN: the verbose build log LOG compiles src/main.cpp, and each such
+# compile line carries every flag of GIVEN (the packager's CXXFLAGS and the like), names no
+# flag twice and _FORTIFY_SOURCE exactly once.
 expect_flags_once() {
-  local log=$1 given=$2 repeatable=${3:-} lines line problems
+  local log=$1 given=$2 lines line problems
   lines=$(grep -E -- ' -c [^ ]*/src/main[.]cpp$' "$log") ||
     ci_fail "$log holds no compile line of src/main.cpp"
   while read -r line; do
-    problems=$(tr -s ' ' '\n' <<<"$line" | awk -v given="$given" -v repeatable="$repeatable" '
+    problems=$(tr -s ' ' '\n' <<<"$line" | awk -v given="$given" '
       /^-/ { seen[$0]++ }
       /_FORTIFY_SOURCE/ { fortify++ }
       END {
-        split(repeatable, flags, " "); for (i in flags) allowed[flags[i]]++
-        for (flag in seen) if (seen[flag] > 1 + allowed[flag]) print "  " flag " comes " seen[flag] " times"
+        for (flag in seen) if (seen[flag] > 1) print "  " flag " comes " seen[flag] " times"
         n = split(given, flags, " "); for (i = 1; i <= n; i++) if (!(flags[i] in seen)) print "  " flags[i] " is missing"
         if (fortify != 1) print "  _FORTIFY_SOURCE comes " fortify + 0 " times, not once"
       }')
