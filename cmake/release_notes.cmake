@@ -117,6 +117,21 @@ function(orbigrid_read_release_date where text)
   set(date_long "${month_name} ${day}, ${year}" PARENT_SCOPE)
 endfunction()
 
+# Moves the start of the variable named TEXT, up to the first SEPARATOR, into the variable
+# named PIECE, and drops the separator: the whole text when it holds none. With string(FIND),
+# not as a list: the text may hold a ";" or a "[".
+macro(orbigrid_take_piece piece text separator)
+  string(FIND "${${text}}" "${separator}" orbigrid_piece_end)
+  if(orbigrid_piece_end EQUAL -1)
+    set(${piece} "${${text}}")
+    set(${text} "")
+  else()
+    string(SUBSTRING "${${text}}" 0 ${orbigrid_piece_end} ${piece})
+    math(EXPR orbigrid_piece_end "${orbigrid_piece_end} + 1")
+    string(SUBSTRING "${${text}}" ${orbigrid_piece_end} -1 ${text})
+  endif()
+endmacro()
+
 # Reads the release notes NEWS; sets, in the caller's scope, release_count and, for each
 # entry I from 1 (the newest) on, release_I_version, release_I_epoch, release_I_debian_date,
 # release_I_long_date and release_I_changes: the changes, one a line, each in one line. Stops,
@@ -132,17 +147,8 @@ function(orbigrid_read_release_notes news)
   set(number 0)
   set(changes "")
   set(change "")
-  # Line by line with string(FIND), not as a list: a line may hold a ";" or a "[".
   while(NOT text STREQUAL "")
-    string(FIND "${text}" "\n" end)
-    if(end EQUAL -1)
-      set(line "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${end} line)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${text}" ${end} -1 text)
-    endif()
+    orbigrid_take_piece(line text "\n")
     math(EXPR number "${number} + 1")
     set(where "${news}:${number}")
     string(STRIP "${line}" stripped)
