@@ -9,7 +9,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 jobs=$(nproc)
 model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/CMakeLists.txt)
-[[ -n $model_sha256 ]]
+version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.txt)
+[[ -n $model_sha256 && -n $version ]]
 
 ci_fail() {
   echo "${0##*/}: $*" >&2
@@ -96,6 +97,12 @@ expect_no_skips() {
   local skips
   skips=$(skipped_with_reasons "$@") && [[ -z $skips ]] ||
     { echo "$skips" >&2; ci_fail "tests skipped where every case can run"; }
+}
+
+# Shows on standard error, with diffoscope, how the files $1 and $2 differ.
+show_difference() {
+  ci_install diffoscope-minimal
+  diffoscope --text - "$1" "$2" >&2 || true
 }
 
 # The model read from standard input must be the program's, byte for byte ($1 names it).

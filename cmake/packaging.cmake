@@ -44,22 +44,27 @@ add_custom_target(source_date_epoch
   BYPRODUCTS "${epoch_file}"
   VERBATIM)
 
-# Each package is this version's: the release notes must begin with its entry. A refusal is
-# one line, and no file "passed" for compare_files, which then fails without a word
+# Sets `out` to the commands that run the script cmake/SCRIPT with the definitions ARGN and
+# fail unless it passed. Such a script refuses in one line and leaves no file PASSED (named
+# NAME here), so that the next command, compare_files, fails without a word more:
+# message(FATAL_ERROR) would add CMake's own lines about where the script stopped.
+function(orbigrid_one_line_refusal out name script)
+  set(passed "${package_folder}-checked/${name}")
+  set(${out}
+    COMMAND "${CMAKE_COMMAND}" ${ARGN} "-DPASSED=${passed}" -P "${PROJECT_SOURCE_DIR}/cmake/${script}"
+    COMMAND "${CMAKE_COMMAND}" -E compare_files "${passed}" "${passed}"
+    PARENT_SCOPE)
+endfunction()
+
+# Each package is this version's: the release notes must begin with its entry
 # (check_packaging.cmake).
-set(release_notes_passed "${package_folder}-checked/release_notes")
-add_custom_target(release_notes_check
-  COMMAND "${CMAKE_COMMAND}" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md"
-          "-DVERSION=${PROJECT_VERSION}" "-DPASSED=${release_notes_passed}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/check_packaging.cmake"
-  COMMAND "${CMAKE_COMMAND}" -E compare_files "${release_notes_passed}" "${release_notes_passed}"
-  VERBATIM)
+orbigrid_one_line_refusal(release_notes_commands release_notes check_packaging.cmake
+  "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md" "-DVERSION=${PROJECT_VERSION}")
+add_custom_target(release_notes_check ${release_notes_commands} VERBATIM)
 list(APPEND dist_dependencies release_notes_check)
-set(dist_folder_passed "${package_folder}-checked/dist_folder")
-list(APPEND dist_commands
-  COMMAND "${CMAKE_COMMAND}" -DSTEP=dist "-DDIST=${ORBIGRID_DIST_DIR}"
-          "-DPASSED=${dist_folder_passed}" -P "${PROJECT_SOURCE_DIR}/cmake/check_packaging.cmake"
-  COMMAND "${CMAKE_COMMAND}" -E compare_files "${dist_folder_passed}" "${dist_folder_passed}"
+orbigrid_one_line_refusal(dist_folder_commands dist_folder check_packaging.cmake -DSTEP=dist
+  "-DDIST=${ORBIGRID_DIST_DIR}")
+list(APPEND dist_commands ${dist_folder_commands}
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package_folder}")
 
 # The source tarball, from a git clone with GNU tar (make_source_tarball.cmake). In a tree that
@@ -91,14 +96,12 @@ if(tarball_refusal)
     COMMAND "${CMAKE_COMMAND}" -E echo "dist: no source tarball: ${tarball_refusal}")
 else()
   set(tarball "${PROJECT_BINARY_DIR}/orbigrid-${PROJECT_VERSION}.tar.gz")
-  set(tarball_passed "${package_folder}-checked/source_tarball")
-  add_custom_target(source_tarball
-    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}"
-            "-DTAR=${ORBIGRID_TAR}" "-DGZIP=${ORBIGRID_GZIP}" "-DTOP=orbigrid-${PROJECT_VERSION}"
-            "-DSTAGING=${PROJECT_BINARY_DIR}/source_tarball" "-DEPOCH_FILE=${epoch_file}"
-            "-DOUT=${tarball}" "-DPASSED=${tarball_passed}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/make_source_tarball.cmake"
-    COMMAND "${CMAKE_COMMAND}" -E compare_files "${tarball_passed}" "${tarball_passed}"
+  orbigrid_one_line_refusal(tarball_commands source_tarball make_source_tarball.cmake
+    "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}" "-DTAR=${ORBIGRID_TAR}"
+    "-DGZIP=${ORBIGRID_GZIP}" "-DTOP=orbigrid-${PROJECT_VERSION}"
+    "-DSTAGING=${PROJECT_BINARY_DIR}/source_tarball" "-DEPOCH_FILE=${epoch_file}"
+    "-DOUT=${tarball}")
+  add_custom_target(source_tarball ${tarball_commands}
     BYPRODUCTS "${tarball}"
     COMMENT "Making the source tarball ${tarball}"
     VERBATIM)
