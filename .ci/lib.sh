@@ -26,8 +26,9 @@ ci_install() {
       missing+=("$package")
   done
   ((${#missing[@]})) || return 0
-  [[ -e /tmp/orbigrid-ci-apt-updated ]] || { apt-get update -qq && touch /tmp/orbigrid-ci-apt-updated; }
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+  [[ -e /tmp/orbigrid-ci-apt-updated ]] ||
+    { apt-get -o DPkg::Lock::Timeout=900 update -qq && touch /tmp/orbigrid-ci-apt-updated; }
+  apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
 }
 
 # The commands of the sh blocks under the heading "## $2" of the Markdown file $1, one a line,
