@@ -1,13 +1,13 @@
 # shellcheck shell=bash
 # Sourced by the stages that build as a distribution builds, with its own flags, after lib.sh.
 
-# expect_flags_once LOG GIVEN: the verbose build log LOG compiles src/main.cpp, and each such
-# compile line carries every flag of GIVEN (the packager's CXXFLAGS and the like), names no
-# flag twice and _FORTIFY_SOURCE exactly once.
+# expect_flags_once LOG GIVEN: the verbose build log LOG compiles src/main.cpp, and each compile
+# line of a C++ source in it carries every flag of GIVEN (the packager's CXXFLAGS and the
+# like), names no flag twice and _FORTIFY_SOURCE exactly once.
 expect_flags_once() {
   local log=$1 given=$2 lines line problems
-  lines=$(grep -E -- ' -c [^ ]*/src/main[.]cpp$' "$log") ||
-    ci_fail "$log holds no compile line of src/main.cpp"
+  grep -q -E -- ' -c [^ ]*/src/main[.]cpp$' "$log" || ci_fail "$log holds no compile line of src/main.cpp"
+  lines=$(grep -E -- ' -c [^ ]*[.](cpp|cc)$' "$log")
   while read -r line; do
     problems=$(tr -s ' ' '\n' <<<"$line" | awk -v given="$given" '
       /^-/ { seen[$0]++ }
@@ -17,7 +17,7 @@ expect_flags_once() {
         n = split(given, flags, " "); for (i = 1; i <= n; i++) if (!(flags[i] in seen)) print "  " flags[i] " is missing"
         if (fortify != 1) print "  _FORTIFY_SOURCE comes " fortify + 0 " times, not once"
       }')
-    [[ -z $problems ]] || ci_fail "$log: the compile line of src/main.cpp"$'\n'"  $line"$'\n'"$problems"
+    [[ -z $problems ]] || ci_fail "$log: the compile line of ${line##* }"$'\n'"  $line"$'\n'"$problems"
   done <<<"$lines"
-  echo "   each flag once on the compile line of src/main.cpp: ${lines%%$'\n'*}"
+  echo "   each flag once on all $(wc -l <<<"$lines") compile lines, for example: ${lines%%$'\n'*}"
 }
