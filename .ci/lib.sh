@@ -161,10 +161,11 @@ check_target() {
   local build="build-cross-$toolchain-$build_type"
   local started=$SECONDS
   echo "== $toolchain, $build_type"
+  mkdir -p "$build"
   if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE="$build_type" -DORBIGRID_WERROR=ON &&
-    cmake --build "$build" -j "$jobs"; } >"$build.log" 2>&1; then
-    cat "$build.log"
+    cmake --build "$build" -j "$jobs"; } >"$build/ci-build.log" 2>&1; then
+    cat "$build/ci-build.log"
     exit 1
   fi
   ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" "$@"
@@ -174,7 +175,9 @@ check_target() {
 }
 
 # For .ci/run: runs the stage script $2 under the name $1, unless one has failed; records its
-# result and time for ci_summary.
+# result and time for ci_summary. A stage that passes must leave the clone as it found it:
+# what it writes goes into a build folder, dist/ or a temporary folder (git status shows
+# nothing), so that what a user sees after the README's commands is only what the README names.
 ci_stage_names=() ci_stage_results=() ci_stage_seconds=() ci_failed_stage=""
 ci_stage() {
   ci_stage_names+=("$1")
@@ -183,9 +186,13 @@ ci_stage() {
     return
   fi
   echo "==== Stage $1: $2"
-  local started=$SECONDS status=0
+  local started=$SECONDS status=0 left
   bash "$2" || status=$?
   ci_stage_seconds+=("$((SECONDS - started))")
+  if ((status == 0)) && left=$(git status --porcelain --untracked-files=all) && [[ -n $left ]]; then
+    echo "${0##*/}: stage $1 left in the clone (git status):"$'\n'"$left" >&2
+    status=1
+  fi
   if ((status == 0)); then
     ci_stage_results+=(passed)
   else
