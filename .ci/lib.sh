@@ -1,6 +1,7 @@
 # Sourced by .ci/run and by every stage: the shell settings, the project's facts that stages
 # check against, and what several stages do alike (installing packages, reading the commands
-# of the README and the developer's guide, listing skipped tests, the check of a cross build).
+# of the README and the developer's guide and running them as a person does, listing skipped
+# tests, the check of a cross build).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export DEBIAN_FRONTEND=noninteractive
@@ -36,6 +37,35 @@ ci_install() {
 doc_commands() {
   awk -v wanted="${2:+## $2}" '/^## / { inside = $0 == wanted } (wanted == "" || inside) && /^```sh$/ { block = 1; next }
     /^```$/ { block = 0 } (wanted == "" || inside) && block' "$1"
+}
+
+# Runs the commands of doc_commands "$1" "$2" as a person does: one after the other in one
+# bash, which reads them in order from a file (standard input is /dev/null), each shown before it
+# runs; the first that fails stops the rest and the shell with its status, which this returns.
+# Then fails if the commands left the shell's environment otherwise than they found it (a
+# variable exported, changed or removed), which every later command in that shell would inherit.
+run_doc_commands() {
+  local file=$1 section=$2 commands script before after status=0
+  commands=$(doc_commands "$file" "$section")
+  [[ -n $commands ]] || ci_fail "$file: no commands under \"## $section\""
+  script=$(mktemp) before=$(mktemp) after=$(mktemp)
+  {
+    printf 'env | LC_ALL=C sort >%q\n' "$before"
+    while IFS= read -r command; do
+      printf 'echo %q\n' "== $file: $command"
+      printf '%s\n' "$command"
+      printf 'ci_status=$?; if ((ci_status)); then echo %q "$ci_status" >&2; exit "$ci_status"; fi\n' \
+        "$file: this command failed, status"
+    done <<<"$commands"
+    printf 'env | LC_ALL=C sort >%q\n' "$after"
+  } >"$script"
+  bash "$script" </dev/null || status=$?
+  if ((status == 0)) && ! diff "$before" "$after" >&2; then
+    echo "${0##*/}: $file, \"## $section\": the commands changed the shell's environment (< before, > after)" >&2
+    status=1
+  fi
+  rm -f "$script" "$before" "$after"
+  return "$status"
 }
 
 # The README's command block number $1 (1: build and write the model, 2: build and test).

@@ -84,15 +84,16 @@ TEST(Addon, ReadmeListsEveryFileTheArchivesCarry) {
   EXPECT_EQ(files_under(extras.path() / "orbigrid"), files_the_addon_readme_lists());
 }
 
-// What a distribution ships: the programs, their manual pages and the add-on in Celestia's
-// extras folder below the prefix.
-TEST(Addon, PlainInstallTakesTheProgramsTheirManualPagesAndTheAddon) {
+// What a distribution ships: the programs, their manual pages, the release notes and the
+// add-on in Celestia's extras folder below the prefix.
+TEST(Addon, PlainInstallTakesTheProgramsTheirManualPagesTheReleaseNotesAndTheAddon) {
   const temp_folder prefix;
   const run_result run = cmake_install(prefix.path(), {});
   ASSERT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
   std::vector<std::string> expected = {
       ORBIGRID_BIN_DIR "/" ORBIGRID_PROGRAM_NAME,
       ORBIGRID_BIN_DIR "/" ORBIGRID_PREVIEW_NAME,
+      ORBIGRID_DOC_DIR "/NEWS.md",
       ORBIGRID_EXTRAS_DIR "/orbigrid/models/orbigrid.cmod",
       ORBIGRID_EXTRAS_DIR "/orbigrid/orbigrid.ssc",
       ORBIGRID_MAN_DIR "/man1/orbigrid-preview.1",
@@ -102,6 +103,8 @@ TEST(Addon, PlainInstallTakesTheProgramsTheirManualPagesAndTheAddon) {
   EXPECT_EQ(files_under(prefix.path()), expected);
   EXPECT_TRUE(read_file(prefix.path() / ORBIGRID_EXTRAS_DIR / "orbigrid" / "models" /
                         "orbigrid.cmod") == generated_model());
+  EXPECT_EQ(read_file(prefix.path() / ORBIGRID_DOC_DIR / "NEWS.md"),
+            read_file(source_dir / "NEWS.md"));
 }
 
 // The entry as it was checked in Celestia: the grid flat in the J2000 ecliptic, fixed, the

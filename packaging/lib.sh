@@ -1,0 +1,22 @@
+# Sourced by the scripts beside it that make the packages: the shell settings, the source
+# tree's root as the current folder, and the install of what a build needs.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+# Installs the Debian packages named that are not installed yet (one apt-get update first), so
+# that a fresh Debian machine needs nothing beforehand. Not as root, it names what is missing
+# and stops; with all of them installed, it does nothing and needs no root.
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+  if ((EUID != 0)); then
+    echo "${0##*/}: install these first (as root): apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  apt-get -o DPkg::Lock::Timeout=900 update
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "${missing[@]}"
+}
