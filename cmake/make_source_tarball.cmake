@@ -4,7 +4,8 @@
 # executable 755, every other file 644; the names sorted (GNU tar's --sort=name: the entries
 # of each folder in the order of their names' bytes, whatever the locale); owner and group 0,
 # without names; one time for all, the packages' (source_date_epoch.cmake); GNU tar's format,
-# compressed with gzip -9n. Changes not committed are left out, saying so. Usage:
+# compressed with gzip -9n. A tree whose files differ from the commit is refused before this
+# script runs (check_packaging.cmake, which source_tarball and dist run first). Usage:
 #   cmake -DSOURCE=<clone> -DGIT=<git> -DTAR=<GNU tar> -DGZIP=<gzip> -DTOP=<folder name>
 #         -DSTAGING=<folder> -DEPOCH_FILE=<file> -DOUT=<file.tar.gz> -DPASSED=<file>
 #         -P make_source_tarball.cmake
@@ -30,12 +31,6 @@ if(NOT status STREQUAL "0" OR NOT top_level STREQUAL source_path)
   message(NOTICE "source_tarball: ${SOURCE} is no git clone (${git_error}): the tarball is "
                  "made from a clone's committed files")
   return()
-endif()
-execute_process(COMMAND "${GIT}" --no-optional-locks -C "${SOURCE}" status --porcelain
-                        --untracked-files=no
-  OUTPUT_VARIABLE changes RESULT_VARIABLE status)
-if(status STREQUAL "0" AND NOT changes STREQUAL "")
-  message(NOTICE "source_tarball: the changes not committed are left out of ${OUT}")
 endif()
 
 orbigrid_take_epoch("${EPOCH_FILE}")

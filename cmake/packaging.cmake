@@ -1,5 +1,7 @@
 # Packages for those who do not compile. `cmake --build <build> --target dist` makes them and
-# puts them into dist/ of the source tree, with SHA256SUMS over every package there:
+# puts them into dist/ of the source tree, with SHA256SUMS over this version's packages there
+# (those of another build of it too: the Windows archive comes from a cross build); it removes
+# the packages of other versions that an earlier dist left there, and nothing else:
 #   orbigrid-<version>.tar.gz       the source tarball: the committed files of the git clone
 #                                   that is the source tree (also made alone, into the build
 #                                   folder, by the target source_tarball);
@@ -20,7 +22,8 @@
 # same bytes from any build of the same sources: the same entries in the same order, with the
 # same rights and owners, and one time for all, SOURCE_DATE_EPOCH or else the date of the
 # newest entry of the release notes, NEWS.md. dist stops first, saying so in one line, if
-# NEWS.md does not begin with this version's entry or ORBIGRID_DIST_DIR cannot be written.
+# NEWS.md does not begin with this version's entry, if files of a git clone differ from its
+# commit, or if ORBIGRID_DIST_DIR cannot be written.
 
 set(ORBIGRID_DIST_DIR "${PROJECT_SOURCE_DIR}/dist" CACHE PATH "Where the dist target puts the packages")
 set(ORBIGRID_PACKAGE_MAINTAINER "The orbigrid authors <orbigrid@example.org>" CACHE STRING
@@ -56,12 +59,6 @@ function(orbigrid_one_line_refusal out name script)
     PARENT_SCOPE)
 endfunction()
 
-# Each package is this version's: the release notes must begin with its entry
-# (check_packaging.cmake).
-orbigrid_one_line_refusal(release_notes_commands release_notes check_packaging.cmake
-  "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md" "-DVERSION=${PROJECT_VERSION}")
-add_custom_target(release_notes_check ${release_notes_commands} VERBATIM)
-list(APPEND dist_dependencies release_notes_check)
 orbigrid_one_line_refusal(dist_folder_commands dist_folder check_packaging.cmake -DSTEP=dist
   "-DDIST=${ORBIGRID_DIST_DIR}")
 list(APPEND dist_commands ${dist_folder_commands}
@@ -86,6 +83,20 @@ elseif(NOT tar_version MATCHES "GNU tar")
 elseif(NOT ORBIGRID_GZIP)
   set(tarball_refusal "the tarball needs gzip")
 endif()
+
+# Each package is this version's: the release notes must begin with its entry; and from a
+# clone, the release's commit: the tarball is made from the commit, the others from the tree,
+# which must hold the commit's files (check_packaging.cmake). source_tarball and dist need
+# this check, and dist makes no package until it has passed.
+set(commit_check "")
+if(EXISTS "${PROJECT_SOURCE_DIR}/.git" AND GIT_FOUND)
+  set(commit_check "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}")
+endif()
+orbigrid_one_line_refusal(release_notes_commands release_notes check_packaging.cmake
+  "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md" "-DVERSION=${PROJECT_VERSION}" ${commit_check})
+add_custom_target(release_notes_check ${release_notes_commands} VERBATIM)
+list(APPEND dist_dependencies release_notes_check)
+
 if(tarball_refusal)
   message(STATUS "orbigrid: no source tarball: ${tarball_refusal}")
   add_custom_target(source_tarball
@@ -152,8 +163,8 @@ endif()
 string(REPLACE ";" "|" dist_package_words "${dist_packages}")
 add_custom_target(dist
   ${dist_commands}
-  COMMAND "${CMAKE_COMMAND}" "-DPACKAGES=${dist_package_words}" "-DDIST=${ORBIGRID_DIST_DIR}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/collect_packages.cmake"
+  COMMAND "${CMAKE_COMMAND}" "-DPACKAGES=${dist_package_words}" "-DVERSION=${PROJECT_VERSION}"
+          "-DDIST=${ORBIGRID_DIST_DIR}" -P "${PROJECT_SOURCE_DIR}/cmake/collect_packages.cmake"
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Making the packages into ${ORBIGRID_DIST_DIR}"
   VERBATIM)
