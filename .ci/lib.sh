@@ -133,22 +133,28 @@ expect_no_skips() {
 # expect_setting WHAT LOG KEY=PATTERN...: the test programs print, before their tests, one line
 # "test setting: user=... folder_fs=... network=..." (tests/support/test_setting.cpp). Fails
 # unless the logs or outputs LOG hold such lines and in every one each KEY has a value that
-# the glob PATTERN matches: the setting that the stage WHAT claims held while its tests ran.
+# the glob PATTERN matches (a pattern !P: any value P does not match): the setting that the
+# stage WHAT claims held while its tests ran. A stage that runs builds and no tests reads
+# "build setting: ..." lines of the same form, that its builds' shells print.
 expect_setting() {
   local what=$1 log=$2 lines line expected key pattern
   shift 2
-  lines=$(grep -h '^test setting: ' "$log") || ci_fail "$what: no test reported its setting in $log"
+  lines=$(grep -h -E '^(test|build) setting: ' "$log") || ci_fail "$what: no test reported its setting in $log"
   while read -r line; do
     for expected in "$@"; do
       key=${expected%%=*} pattern=${expected#*=}
-      [[ " ${line#test setting: } " =~ \ $key=([^ ]*)\  ]] ||
+      [[ " ${line#* setting: } " =~ \ $key=([^ ]*)\  ]] ||
         ci_fail "$what: a test reported no $key: $line"
       # shellcheck disable=SC2053 # the pattern is a glob
-      [[ ${BASH_REMATCH[1]} == $pattern ]] ||
+      if [[ $pattern == '!'* ]]; then
+        [[ ${BASH_REMATCH[1]} != ${pattern#!} ]]
+      else
+        [[ ${BASH_REMATCH[1]} == $pattern ]]
+      fi ||
         ci_fail "$what: a test ran with $key=${BASH_REMATCH[1]}, not $pattern: $line"
     done
   done <<<"$lines"
-  echo "   $what, as $(wc -l <<<"$lines") test runs report: $*"
+  echo "   $what, as $(wc -l <<<"$lines") runs report: $*"
 }
 
 # Shows on standard error, with diffoscope, how the files $1 and $2 differ.
