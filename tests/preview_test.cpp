@@ -30,6 +30,10 @@ using testing::write_file;
 const testing::program preview_program = testing::built_program(ORBIGRID_PREVIEW);
 const std::filesystem::path committed_picture =
     std::filesystem::path(ORBIGRID_SOURCE_DIR) / "docs" / "orbigrid.svg";
+constexpr const char* picture_out_of_date =
+    "docs/orbigrid.svg is not what orbigrid-preview draws from today's model: if the model "
+    "changed on purpose, draw it again with the README's preview command, writing to "
+    "docs/orbigrid.svg (./build/tools/orbigrid-preview orbigrid.cmod docs/orbigrid.svg)";
 
 run_result preview(const temp_folder& folder, std::vector<std::string> arguments) {
   run_options options;
@@ -61,7 +65,7 @@ TEST(Preview, CommittedPictureIsWhatTheToolDrawsFromTodaysModel) {
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.standard_error, "");
   EXPECT_TRUE(read_file(folder.path() / "orbigrid.svg") == read_file(committed_picture))
-      << committed_picture << " is out of date: make it again with orbigrid-preview";
+      << picture_out_of_date;
 }
 
 TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
@@ -89,7 +93,8 @@ TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
 
   const run_result complete = preview(folder, {"orbigrid.cmod", "out.svg"});
   EXPECT_EQ(complete.exit_status, 0) << complete.standard_error;
-  EXPECT_EQ(read_file(folder.path() / "out.svg"), read_file(committed_picture));
+  EXPECT_TRUE(read_file(folder.path() / "out.svg") == read_file(committed_picture))
+      << picture_out_of_date;
   EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"orbigrid.cmod", "out.svg"}));
 }
 
