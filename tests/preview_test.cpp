@@ -158,5 +158,57 @@ TEST(Preview, EachFailureReportsOneLineAndLeavesTheFolderAsItWas) {
   }
 }
 
+// --help and --version, wherever they stand and whichever comes first, print on standard output
+// and exit 0, reading and writing no file; a failed write to standard output is an error.
+TEST(Preview, HelpAndVersionPrintOnStandardOutput) {
+  const temp_folder folder;
+  write_file(folder.path() / "orbigrid.cmod", testing::generated_model());
+  const auto entries_before = entries_below(folder.path());
+  const std::string usage = "usage: orbigrid-preview MODEL SVG\n";
+  const std::string version = "orbigrid-preview " ORBIGRID_VERSION "\n";
+
+  const run_result help = preview(folder, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.standard_error, "");
+  EXPECT_TRUE(help.standard_output.starts_with(usage)) << help.standard_output;
+  for (const char* option : {"\n  --help ", "\n  --version ", "\n  -- "}) {
+    EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
+  }
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+      {{"--version"}, version},
+      {{"orbigrid.cmod", "out.svg", "--help"}, help.standard_output},
+      {{"--help", "--version"}, help.standard_output},
+      {{"--help", "--no-such-option"}, help.standard_output},
+      {{"--version", "--help"}, version},
+      {{"orbigrid.cmod", "--version", "a", "b"}, version},
+  };
+  for (const auto& [arguments, output] : rows) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const run_result run = preview(folder, arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, output);
+    EXPECT_EQ(run.standard_error, "");
+  }
+  EXPECT_EQ(entries_below(folder.path()), entries_before);
+
+  run_options no_output;
+  no_output.arguments = {"--help"};
+  no_output.closed_descriptors = {1};
+  const run_result closed = run_program(preview_program, folder.path(), no_output);
+  EXPECT_EQ(closed.exit_status, 1);
+  EXPECT_EQ(closed.standard_error,
+            "orbigrid-preview: cannot write standard output: Bad file descriptor\n");
+}
+
+// The wrong call that the table cannot hold: no arguments at all.
+TEST(Preview, WithoutArgumentsPrintsTheUsageOnStandardError) {
+  const temp_folder folder;
+  const run_result run = preview(folder, {});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "usage: orbigrid-preview MODEL SVG\n");
+}
+
 }  // namespace
 }  // namespace orbigrid::tools
