@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 jobs=$(nproc)
-model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/CMakeLists.txt)
+model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/model_facts.cmake)
 version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.txt)
 [[ -n $model_sha256 && -n $version ]]
 

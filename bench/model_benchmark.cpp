@@ -6,7 +6,8 @@
 namespace orbigrid {
 namespace {
 
-constexpr std::size_t model_size = 718'163;
+// tests/model_facts.cmake, through the build.
+constexpr std::size_t model_size = ORBIGRID_MODEL_SIZE;
 
 void whole_model_into_memory(benchmark::State& state) {
   // The program's sequence, rendered into memory: what a run costs without the process and

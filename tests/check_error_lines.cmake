@@ -3,9 +3,9 @@
 # the table preview_errors.txt that the POSIX tests read too, each failed run leaving its folder
 # as it was; and the preview's partial file, created only under a name no file has (_O_EXCL)
 # and renamed over the earlier picture once complete. CMake alone, so that it runs on Windows.
-# Usage:
+# Also the preview's --help and --version, on standard output. Usage:
 #   cmake -DPROGRAM=<orbigrid> -DPREVIEW=<orbigrid-preview> [-DEMULATOR=<words>]
-#         -DFOLDER=<folder> -DPICTURE=<svg> -P check_error_lines.cmake
+#         -DFOLDER=<folder> -DPICTURE=<svg> -DVERSION=<version> -P check_error_lines.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -103,6 +103,26 @@ foreach(row IN LISTS rows)
 endforeach()
 if(row_count EQUAL 0)
   message(FATAL_ERROR "preview_errors.txt has no rows")
+endif()
+
+# --help and --version: standard output, status 0, the folder as it was.
+run_in("${work}" "${PREVIEW}" --version)
+string(REPLACE "\r\n" "\n" output "${output}")
+if(NOT status STREQUAL "0" OR NOT output STREQUAL "orbigrid-preview ${VERSION}\n"
+   OR NOT errors STREQUAL "")
+  string(APPEND failures "orbigrid-preview --version: status ${status}, expected 0; standard "
+    "output \"${output}\", expected \"orbigrid-preview ${VERSION}\"; standard error\n${errors}")
+endif()
+run_in("${work}" "${PREVIEW}" orbigrid.cmod --help)
+if(NOT status STREQUAL "0" OR NOT output MATCHES "^usage: orbigrid-preview MODEL SVG\r?\n"
+   OR NOT errors STREQUAL "")
+  string(APPEND failures "orbigrid-preview orbigrid.cmod --help: status ${status}, expected 0; "
+    "standard output \"${output}\", expected the usage first; standard error\n${errors}")
+endif()
+list_entries("${work}" entries)
+if(NOT entries STREQUAL work_entries)
+  string(APPEND failures "orbigrid-preview --help and --version: the folder holds\n${entries}"
+    "expected\n${work_entries}")
 endif()
 
 # A complete picture replaces the earlier one. A file already has the partial file's first

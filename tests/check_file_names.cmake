@@ -29,7 +29,7 @@ run_in_folder("${PROGRAM}")
 file(SHA256 "${work}/orbigrid.cmod" digest)
 if(NOT status STREQUAL "0" OR NOT digest STREQUAL "${EXPECTED}")
   message(FATAL_ERROR "orbigrid in ${work}: status ${status}, SHA-256 ${digest}, "
-    "expected 0 and ${EXPECTED}\n${errors}")
+    "expected 0 and ${EXPECTED} (model_sha256 in tests/model_facts.cmake)\n${errors}")
 endif()
 
 file(RENAME "${work}/orbigrid.cmod" "${work}/grid ü 模型.cmod")
@@ -40,7 +40,8 @@ endif()
 file(SHA256 "${work}/out 模型.svg" drawn)
 file(SHA256 "${PICTURE}" expected_picture)
 if(NOT drawn STREQUAL expected_picture)
-  message(FATAL_ERROR "out 模型.svg is not ${PICTURE}")
+  message(FATAL_ERROR "out 模型.svg is not ${PICTURE}: if the model changed on purpose, draw "
+    "that again with the README's preview command")
 endif()
 
 # Each error names the file: reading it, the line at fault in it, writing it.

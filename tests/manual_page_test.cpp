@@ -131,5 +131,32 @@ TEST(ManualPages, DiagnosticsExamplesAreWhatOrbigridPreviewPrints) {
             preview_lines[1] + "\n");
 }
 
+// The options of orbigrid-preview's page are those that its --help lists, in the same order.
+TEST(ManualPages, PreviewOptionsAreThoseItsHelpLists) {
+  std::vector<std::string> page_options;
+  bool in_options = false;
+  bool item = false;
+  const std::string page = read_file(source_dir / "man" / "orbigrid-preview.1");
+  for (const std::string_view line : split_lines(page)) {
+    if (line.starts_with(".SH ")) in_options = line == ".SH OPTIONS";
+    if (in_options && item && line.starts_with(".B ")) {
+      page_options.push_back(formatted(line.substr(3)));
+    }
+    item = line == ".TP";
+  }
+
+  const temp_folder folder;
+  run_options help;
+  help.arguments = {"--help"};
+  const run_result run = run_program(built_program(ORBIGRID_PREVIEW), folder.path(), help);
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  std::vector<std::string> help_options;
+  for (const std::string_view line : split_lines(run.standard_output)) {
+    if (line.starts_with("  -")) help_options.emplace_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_FALSE(help_options.empty()) << run.standard_output;
+  EXPECT_EQ(page_options, help_options);
+}
+
 }  // namespace
 }  // namespace orbigrid::testing

@@ -30,6 +30,10 @@ using testing::write_file;
 const testing::program preview_program = testing::built_program(ORBIGRID_PREVIEW);
 const std::filesystem::path committed_picture =
     std::filesystem::path(ORBIGRID_SOURCE_DIR) / "docs" / "orbigrid.svg";
+constexpr const char* picture_out_of_date =
+    "docs/orbigrid.svg is not what orbigrid-preview draws from today's model: if the model "
+    "changed on purpose, draw it again with the README's preview command, writing to "
+    "docs/orbigrid.svg (./build/tools/orbigrid-preview orbigrid.cmod docs/orbigrid.svg)";
 
 run_result preview(const temp_folder& folder, std::vector<std::string> arguments) {
   run_options options;
@@ -61,7 +65,7 @@ TEST(Preview, CommittedPictureIsWhatTheToolDrawsFromTodaysModel) {
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.standard_error, "");
   EXPECT_TRUE(read_file(folder.path() / "orbigrid.svg") == read_file(committed_picture))
-      << committed_picture << " is out of date: make it again with orbigrid-preview";
+      << picture_out_of_date;
 }
 
 TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
@@ -89,7 +93,8 @@ TEST(Preview, ReplacesAnEarlierPictureOnlyWhenTheNewOneIsComplete) {
 
   const run_result complete = preview(folder, {"orbigrid.cmod", "out.svg"});
   EXPECT_EQ(complete.exit_status, 0) << complete.standard_error;
-  EXPECT_EQ(read_file(folder.path() / "out.svg"), read_file(committed_picture));
+  EXPECT_TRUE(read_file(folder.path() / "out.svg") == read_file(committed_picture))
+      << picture_out_of_date;
   EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"orbigrid.cmod", "out.svg"}));
 }
 
@@ -151,6 +156,58 @@ TEST(Preview, EachFailureReportsOneLineAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(run.standard_error, row.line + "\n");
     EXPECT_EQ(entries_below(folder.path()), entries_before);
   }
+}
+
+// --help and --version, wherever they stand and whichever comes first, print on standard output
+// and exit 0, reading and writing no file; a failed write to standard output is an error.
+TEST(Preview, HelpAndVersionPrintOnStandardOutput) {
+  const temp_folder folder;
+  write_file(folder.path() / "orbigrid.cmod", testing::generated_model());
+  const auto entries_before = entries_below(folder.path());
+  const std::string usage = "usage: orbigrid-preview MODEL SVG\n";
+  const std::string version = "orbigrid-preview " ORBIGRID_VERSION "\n";
+
+  const run_result help = preview(folder, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.standard_error, "");
+  EXPECT_TRUE(help.standard_output.starts_with(usage)) << help.standard_output;
+  for (const char* option : {"\n  --help ", "\n  --version ", "\n  -- "}) {
+    EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
+  }
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+      {{"--version"}, version},
+      {{"orbigrid.cmod", "out.svg", "--help"}, help.standard_output},
+      {{"--help", "--version"}, help.standard_output},
+      {{"--help", "--no-such-option"}, help.standard_output},
+      {{"--version", "--help"}, version},
+      {{"orbigrid.cmod", "--version", "a", "b"}, version},
+  };
+  for (const auto& [arguments, output] : rows) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const run_result run = preview(folder, arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, output);
+    EXPECT_EQ(run.standard_error, "");
+  }
+  EXPECT_EQ(entries_below(folder.path()), entries_before);
+
+  run_options no_output;
+  no_output.arguments = {"--help"};
+  no_output.closed_descriptors = {1};
+  const run_result closed = run_program(preview_program, folder.path(), no_output);
+  EXPECT_EQ(closed.exit_status, 1);
+  EXPECT_EQ(closed.standard_error,
+            "orbigrid-preview: cannot write standard output: Bad file descriptor\n");
+}
+
+// The wrong call that the table cannot hold: no arguments at all.
+TEST(Preview, WithoutArgumentsPrintsTheUsageOnStandardError) {
+  const temp_folder folder;
+  const run_result run = preview(folder, {});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "usage: orbigrid-preview MODEL SVG\n");
 }
 
 }  // namespace

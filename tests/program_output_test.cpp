@@ -30,9 +30,9 @@ TEST(ProgramOutput, WritesTheExactModelAndNothingElse) {
   EXPECT_EQ(run.standard_error, "");
 
   const std::string model = read_file(folder.path() / "orbigrid.cmod");
-  EXPECT_EQ(model.size(), model_size);
+  EXPECT_EQ(model.size(), model_size) << model_facts_hint;
   EXPECT_EQ(std::count(model.begin(), model.end(), '\n'), model_line_count);
-  EXPECT_EQ(sha256_hex(model), model_sha256);
+  EXPECT_EQ(sha256_hex(model), model_sha256) << model_facts_hint;
 }
 
 TEST(ProgramOutput, ArgumentsChangeNothing) {
@@ -153,7 +153,9 @@ TEST(ProgramOutput, LinesThatLocateAFault) {
   const std::vector<std::string_view> lines = split_lines(generated_model());
   ASSERT_EQ(lines.size(), model_line_count);
   for (const expected_line& line : expected) {
-    EXPECT_EQ(lines[line.number - 1], line.text) << "line " << line.number;
+    EXPECT_EQ(lines[line.number - 1], line.text)
+        << "line " << line.number
+        << " (the lines expected are this table's: if the model changed on purpose, update it)";
   }
 }
 

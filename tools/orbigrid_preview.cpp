@@ -1,5 +1,6 @@
 // orbigrid-preview MODEL SVG: draws the line model MODEL (ASCII cmod), seen from above, into
 // the SVG file SVG. On bad input it reports the line at fault and leaves SVG as it was.
+// orbigrid-preview --help and --version print the usage and the version on standard output.
 
 #include <cerrno>
 #include <csignal>
@@ -92,10 +93,57 @@ bool replace_whole_file(const std::filesystem::path& target, const std::string& 
   return false;
 }
 
-// The arguments after the program's name.
+constexpr const char* usage_line = "usage: orbigrid-preview MODEL SVG";
+
+constexpr const char* help_text =
+    "usage: orbigrid-preview MODEL SVG\n"
+    "       orbigrid-preview --help | --version\n"
+    "Draws the line model MODEL, a Celestia cmod model in ASCII form such as orbigrid.cmod,\n"
+    "seen from above into the SVG file SVG: x to the right, y up, every segment in its\n"
+    "material's diffuse colour. A model it cannot read gets one line on standard error that\n"
+    "names the line at fault, and no picture.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "  --         take the arguments after it as files, even if they start with -\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 1 when the model could not be read or the\n"
+    "picture could not be written, 2 for a wrong call.\n";
+
+// Prints `text` on standard output, for --help and --version; a failed write is an error too.
+int print(const char* text) {
+  errno = 0;
+  const bool written = std::fputs(text, stdout) >= 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (written && flushed) return EXIT_SUCCESS;
+  write_error_line(std::string("orbigrid-preview: cannot write standard output: ") +
+                   reason_of(errno));
+  return EXIT_FAILURE;
+}
+
+// The arguments after the program's name, in order: --help or --version, whichever comes
+// first, prints and ends the run; -- makes the arguments after it files; any other argument
+// that starts with - is an option it does not know. Two files, or a wrong call.
 int run(const std::vector<std::filesystem::path>& arguments) {
-  if (arguments.size() != 2) {
-    write_error_line("usage: orbigrid-preview MODEL SVG");
+  std::vector<std::filesystem::path> files;
+  bool options_ended = false;
+  for (const std::filesystem::path& argument : arguments) {
+    const std::filesystem::path::string_type& text = argument.native();
+    if (options_ended || text.size() < 2 || text[0] != '-') {
+      files.push_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (argument == "--help") {
+      return print(help_text);
+    } else if (argument == "--version") {
+      return print("orbigrid-preview " ORBIGRID_VERSION "\n");
+    } else {
+      files.clear();
+      break;
+    }
+  }
+  if (files.size() != 2) {
+    write_error_line(usage_line);
     return 2;
   }
 #ifdef SIGXFSZ
@@ -103,8 +151,8 @@ int run(const std::vector<std::filesystem::path>& arguments) {
   // that the partial file is removed and the failure reported.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
-  const std::filesystem::path& model_file = arguments[0];
-  const std::filesystem::path& svg_file = arguments[1];
+  const std::filesystem::path& model_file = files[0];
+  const std::filesystem::path& svg_file = files[1];
   std::string svg;
   try {
     svg = svg_top_view(read_line_model_file(model_file));

@@ -7,9 +7,16 @@
 
 namespace orbigrid::testing {
 
-inline constexpr std::size_t model_size = 718'163;
-inline constexpr std::size_t model_line_count = 16'110;
+// The model's size and digest, from tests/model_facts.cmake through the build.
+inline constexpr std::size_t model_size = ORBIGRID_MODEL_SIZE;
 inline constexpr std::string_view model_sha256 = ORBIGRID_MODEL_SHA256;
+inline constexpr std::size_t model_line_count = 16'110;
+// Where those two live, and what comes along with a change, for a failing test to say.
+inline constexpr std::string_view model_facts_hint =
+    "model_size and model_sha256 live in tests/model_facts.cmake: if the model changed on "
+    "purpose, set them there to the new model's, update the figures in the texts (test "
+    "shipped_texts_state_the_built_model) and draw docs/orbigrid.svg again, as "
+    "docs/DEVELOPMENT.md says under \"Changing the model\"";
 
 // The model file that one plain run of the program writes into an empty folder, made once.
 const std::string& generated_model();

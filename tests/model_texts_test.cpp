@@ -1,0 +1,175 @@
+// The grid as the texts describe it, the README, the manual page and the add-on's, against the
+// model the built program writes, read with the reader that shares no code with it: a change
+// to the geometry must bring the texts along. (Their byte counts and digests are
+// check_model_texts.cmake's.)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "line_model_reader.h"
+#include "support/model_output.h"
+#include "support/temp_folder.h"
+
+namespace orbigrid::tools {
+namespace {
+
+const std::filesystem::path source_dir = ORBIGRID_SOURCE_DIR;
+
+// What the texts state of the grid, measured on the model as the reader sees it. The meshes
+// come in the order that model_structure_test.cpp checks: 25 circles, the spokes, the axis
+// marker, four tick rings.
+struct grid_measures {
+  double circle_count = 0, first_circle = 0, last_circle = 0;
+  double spoke_degrees = 0, hub = 0, reach = 0, axis_end = 0;
+  double tick_length = 0, ring_1 = 0, ring_2 = 0, ring_3 = 0, ring_4 = 0;
+  double grid_grey = 0, unused_grey = 0;
+};
+
+double distance_from_origin(const vertex& point) {
+  return std::hypot(double{point.x}, double{point.y});
+}
+
+grid_measures measured() {
+  const line_model model = read_line_model(testing::generated_model());
+  grid_measures measures;
+  std::vector<const mesh*> circles;
+  for (const mesh& each : model.meshes) {
+    if (each.groups.at(0).primitive == line_primitive::line_strip) circles.push_back(&each);
+  }
+  measures.circle_count = static_cast<double>(circles.size());
+  measures.first_circle = distance_from_origin(circles.front()->vertices.at(0));
+  measures.last_circle = distance_from_origin(circles.back()->vertices.at(0));
+  const mesh& spokes = model.meshes.at(25);
+  measures.hub = distance_from_origin(spokes.vertices.at(0));
+  measures.reach = distance_from_origin(spokes.vertices.at(1));
+  const vertex& second_spoke = spokes.vertices.at(3);
+  measures.spoke_degrees = std::atan2(second_spoke.y, second_spoke.x) * 180 / std::numbers::pi;
+  measures.axis_end = model.meshes.at(26).vertices.at(1).x;
+  double* const rings[] = {&measures.ring_1, &measures.ring_2, &measures.ring_3, &measures.ring_4};
+  for (int ring = 0; ring < 4; ++ring) {
+    const mesh& ticks = model.meshes.at(27 + ring);
+    *rings[ring] = distance_from_origin(ticks.vertices.at(1));
+    measures.tick_length = *rings[ring] - distance_from_origin(ticks.vertices.at(0));
+  }
+  measures.grid_grey = model.materials.at(0).diffuse[0];
+  measures.unused_grey = model.materials.at(2).diffuse[0];
+  return measures;
+}
+
+// A statement of the texts: its pattern, whose groups are the numbers it states, in order,
+// the measures they must be, and where those live in the sources.
+struct statement {
+  const char* what;
+  const char* pattern;
+  std::vector<double grid_measures::*> measures;
+  const char* source;
+};
+
+const statement circles{
+    "the circles",
+    R"((\d+) circles,?\s+of\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
+    {&grid_measures::circle_count, &grid_measures::first_circle, &grid_measures::last_circle},
+    "src/grid.cpp"};
+const statement circle_count{
+    "the number of circles", R"((\d+) circles)", {&grid_measures::circle_count}, "src/grid.cpp"};
+const statement spokes{
+    "the spokes",
+    R"(spokes\s+every\s+(NUMBER)\s+degrees,?\s+from\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
+    {&grid_measures::spoke_degrees, &grid_measures::hub, &grid_measures::reach},
+    "src/model/spokes.cpp, src/grid.cpp"};
+const statement spoke_spacing{"the spokes' spacing",
+                              R"(spokes\s+every\s+(NUMBER)\s+degrees)",
+                              {&grid_measures::spoke_degrees},
+                              "src/model/spokes.cpp"};
+const statement axis_marker{"the axis marker's end",
+                            R"(along\s+the\s+\+x\s+axis,\s+from\s+the\s+origin\s+to\s+(NUMBER))",
+                            {&grid_measures::axis_end},
+                            "src/grid.cpp"};
+const statement tick_rings{
+    "the tick rings",
+    R"(tick\s+marks,?(?:\s+\d+(?:\.\d+)?\s+long,)?\s+ending\s+at\s+radius\s+(NUMBER),\s+(NUMBER),\s+(NUMBER)\s+and\s+(NUMBER))",
+    {&grid_measures::ring_1, &grid_measures::ring_2, &grid_measures::ring_3,
+     &grid_measures::ring_4},
+    "src/grid.cpp"};
+const statement tick_length{"the ticks' length",
+                            R"(tick\s+marks,\s+(NUMBER)\s+long)",
+                            {&grid_measures::tick_length},
+                            "src/model/tics.cpp"};
+const statement reach{"the reach of the spokes",
+                      R"((NUMBER)\s+model\s+units)",
+                      {&grid_measures::reach},
+                      "src/grid.cpp"};
+const statement materials{
+    "the materials' greys",
+    R"(grey\s+\((NUMBER)\)\s+for\s+the\s+grid,.*lighter\s+grey\s+\((NUMBER)\))",
+    {&grid_measures::grid_grey, &grid_measures::unused_grey},
+    "src/model/header.cpp"};
+
+struct described_text {
+  const char* file;
+  std::vector<const statement*> statements;
+};
+
+const std::vector<described_text> texts = {
+    {"README.md", {&circles, &spokes, &tick_rings, &materials, &reach}},
+    {"man/orbigrid.1", {&circles, &spokes, &axis_marker, &tick_rings, &tick_length, &materials}},
+    {"packaging/description.txt", {&circle_count, &spoke_spacing}},
+    {"addon/README.txt", {&circle_count, &spoke_spacing, &reach}},
+};
+
+TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
+  const grid_measures measures = measured();
+  for (const described_text& text : texts) {
+    SCOPED_TRACE(text.file);
+    std::string content = testing::read_file(source_dir / text.file);
+    std::replace(content.begin(), content.end(), '\r', ' ');
+    for (const statement* said : text.statements) {
+      const std::regex pattern(
+          std::regex_replace(said->pattern, std::regex("NUMBER"), R"(\d+(?:\.\d+)?)"));
+      // The text with its line ends as blanks, so that a statement may span lines.
+      std::string joined = content;
+      std::replace(joined.begin(), joined.end(), '\n', ' ');
+      const auto first = std::sregex_iterator(joined.begin(), joined.end(), pattern);
+      EXPECT_TRUE(first != std::sregex_iterator())
+          << text.file << " no longer states " << said->what
+          << " as this test reads it: make the pattern in tests/model_texts_test.cpp match it";
+      for (auto match = first; match != std::sregex_iterator(); ++match) {
+        const auto line =
+            1 + std::count(content.begin(), content.begin() + match->position(), '\n');
+        for (std::size_t group = 0; group < said->measures.size(); ++group) {
+          const double stated = std::stod((*match)[group + 1]);
+          const double actual = measures.*said->measures[group];
+          EXPECT_NEAR(stated, actual, 5e-6 * std::max(1.0, std::abs(actual)))
+              << text.file << ":" << line << ": \"" << match->str() << "\" states " << said->what
+              << " as " << (*match)[group + 1] << ", but the model has " << actual
+              << ". Make the text say what the model is (the geometry lives in " << said->source
+              << "; docs/DEVELOPMENT.md, \"Changing the model\").";
+        }
+      }
+    }
+  }
+}
+
+// The catalog's Radius, in kilometres, must span the grid: the reach of the spokes in model
+// units times MeshScale, the kilometres per model unit.
+TEST(ModelTexts, TheCatalogsRadiusIsTheReachOfTheSpokes) {
+  const std::string catalog = testing::read_file(source_dir / "addon" / "orbigrid.ssc");
+  std::smatch scale, radius;
+  ASSERT_TRUE(std::regex_search(catalog, scale, std::regex(R"(\n\s*MeshScale\s+([0-9.]+))")));
+  ASSERT_TRUE(std::regex_search(catalog, radius, std::regex(R"(\n\s*Radius\s+([0-9.]+))")));
+  const double reach = measured().reach;
+  EXPECT_NEAR(std::stod(radius[1]) / std::stod(scale[1]), reach, 1e-6 * reach)
+      << "addon/orbigrid.ssc: Radius " << radius[1] << " over MeshScale " << scale[1]
+      << " is not the model's reach, " << reach
+      << ": set Radius to the reach times MeshScale, here and in the README's copy";
+}
+
+}  // namespace
+}  // namespace orbigrid::tools
