@@ -108,7 +108,9 @@ const statement reach{"the reach of the spokes",
                       "src/grid.cpp"};
 const statement materials{
     "the materials' greys",
-    R"(grey\s+\((NUMBER)\)\s+for\s+the\s+grid,.*lighter\s+grey\s+\((NUMBER)\))",
+    // [^()]* rather than .*: libstdc++'s matcher recurses once a character, and .* would run
+    // to the end of the text before backing up, deeper than the stack goes.
+    R"(grey\s+\((NUMBER)\)\s+for\s+the\s+grid,[^()]*lighter\s+grey\s+\((NUMBER)\))",
     {&grid_measures::grid_grey, &grid_measures::unused_grey},
     "src/model/header.cpp"};
 
