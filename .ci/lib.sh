@@ -54,10 +54,16 @@ ci_install() {
 }
 
 # The commands of the sh blocks under the heading "## $2" of the Markdown file $1, one a line,
-# in order; with no heading, those of the whole file.
+# in order, its subsections included; $2 may name a heading of another level itself
+# ("### Other processors"). With no heading, those of the whole file.
 doc_commands() {
-  awk -v wanted="${2:+## $2}" '/^## / { inside = $0 == wanted } (wanted == "" || inside) && /^```sh$/ { block = 1; next }
-    /^```$/ { block = 0 } (wanted == "" || inside) && block' "$1"
+  local wanted=${2:-}
+  [[ -z $wanted || $wanted == '#'* ]] || wanted="## $wanted"
+  awk -v wanted="$wanted" '
+    function level(line) { match(line, /^#+/); return RLENGTH }
+    /^```/ { block = !fence && $0 == "```sh" && (wanted == "" || inside); fence = !fence; next }
+    !fence && /^#+ / { inside = $0 == wanted || (inside && level($0) > level(wanted)); next }
+    block' "$1"
 }
 
 # Runs the commands of doc_commands "$1" "$2" as a person does: one after the other in one
