@@ -13,19 +13,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Said when the search is made: the cache keeps an emulator found, and a later configure looks
-# again for one that was not.
-if(NOT ORBIGRID_QEMU)
-  set(orbigrid_qemu_announce ON)
-endif()
+# Said once in each configure (CMake reads a toolchain file more than once).
+get_property(orbigrid_qemu_announced GLOBAL PROPERTY orbigrid_qemu_announced)
+set_property(GLOBAL PROPERTY orbigrid_qemu_announced ON)
 find_program(ORBIGRID_QEMU NAMES ${orbigrid_qemu}-static ${orbigrid_qemu}
   DOC "The qemu-user emulator that runs the target's programs")
 if(ORBIGRID_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBIGRID_QEMU} -L /usr/${orbigrid_triple})
-  if(orbigrid_qemu_announce)
+  if(NOT orbigrid_qemu_announced)
     message(STATUS "Emulator for ${orbigrid_triple}: ${ORBIGRID_QEMU}")
   endif()
-elseif(orbigrid_qemu_announce)
+elseif(NOT orbigrid_qemu_announced)
   message(STATUS "Emulator for ${orbigrid_triple}: none (neither ${orbigrid_qemu}-static nor "
     "${orbigrid_qemu} found): orbigrid built for the build machine writes the add-on's model, "
     "and no tests are built unless asked")
