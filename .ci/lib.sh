@@ -43,7 +43,8 @@ ci_install() {
   if ! output=$(apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" 2>&1); then
     echo "$output" >&2
     local reason
-    reason=$(awk '/ : (Pre-)?Depends: .*(not installable|not going to be installed)/ ||
+    reason=$(awk '/ : (Pre-)?Depends: .*(not installable|not going to be installed)/ {
+        for (i = 1; i <= NF; i++) if ($i ~ /Depends:$/) { print $1 " (its " $(i + 1) " cannot be installed)"; exit } }
       /is not installable/ { sub(/^ +/, ""); print; exit }' <<<"$output")
     if [[ ${ORBIGRID_DEBIAN_RELEASE:-} =~ ^(unstable|sid)$ && -n $reason ]]; then
       echo "unstable's fault: $reason" | tee -a "${CI_DISTRIBUTION_FAULT:-/dev/null}" >&2
