@@ -245,7 +245,7 @@ ci_stage() {
     ci_stage_results+=("not run") ci_stage_seconds+=("")
     return
   fi
-  echo "==== Stage $1: $2"
+  echo "==== Stage $1: ${*:2}"
   local started=$SECONDS status=0 left fault
   fault=$(mktemp)
   CI_DISTRIBUTION_FAULT=$fault bash "$2" "${@:3}" || status=$?
