@@ -19,24 +19,52 @@ ci_fail() {
 }
 
 # Installs the Debian packages named that are not installed yet, with one apt-get update per
-# machine first, so that a stage run alone on a fresh machine finds what it needs.
+# machine first, so that a stage run alone on a fresh machine finds what it needs. A package
+# that another installed package provides counts as installed (qemu-user-static is such a
+# virtual package on unstable). Where unstable (ORBIGRID_DEBIAN_RELEASE, from .ci/debian_root)
+# has a package it cannot install, the release's own passing fault, the stage stops with
+# status 75 and apt-get's reason, written into the file CI_DISTRIBUTION_FAULT if it names one.
+ci_installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -qx 'install ok installed' ||
+    dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F'\t' -v wanted="$1" '
+      $1 == "install ok installed" {
+        n = split($2, provided, /, */)
+        for (i = 1; i <= n; i++) { sub(/ .*/, "", provided[i]); if (provided[i] == wanted) found = 1 } }
+      END { exit !found }'
+}
 ci_install() {
-  local missing=() package
+  local missing=() package output
   for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
+    ci_installed "$package" || missing+=("$package")
   done
   ((${#missing[@]})) || return 0
   [[ -e /tmp/orbigrid-ci-apt-updated ]] ||
     { apt-get -o DPkg::Lock::Timeout=900 update -qq && touch /tmp/orbigrid-ci-apt-updated; }
-  apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
+  if ! output=$(apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" 2>&1); then
+    echo "$output" >&2
+    local reason
+    reason=$(awk '/ : (Pre-)?Depends: .*(not installable|not going to be installed)/ {
+        for (i = 1; i <= NF; i++) if ($i ~ /Depends:$/) { print $1 " (its " $(i + 1) " cannot be installed)"; exit } }
+      /is not installable/ { sub(/^ +/, ""); print; exit }' <<<"$output")
+    if [[ ${ORBIGRID_DEBIAN_RELEASE:-} =~ ^(unstable|sid)$ && -n $reason ]]; then
+      echo "unstable's fault: $reason" | tee -a "${CI_DISTRIBUTION_FAULT:-/dev/null}" >&2
+      exit 75
+    fi
+    ci_fail "apt-get install ${missing[*]} failed"
+  fi
 }
 
 # The commands of the sh blocks under the heading "## $2" of the Markdown file $1, one a line,
-# in order; with no heading, those of the whole file.
+# in order, its subsections included; $2 may name a heading of another level itself
+# ("### Other processors"). With no heading, those of the whole file.
 doc_commands() {
-  awk -v wanted="${2:+## $2}" '/^## / { inside = $0 == wanted } (wanted == "" || inside) && /^```sh$/ { block = 1; next }
-    /^```$/ { block = 0 } (wanted == "" || inside) && block' "$1"
+  local wanted=${2:-}
+  [[ -z $wanted || $wanted == '#'* ]] || wanted="## $wanted"
+  awk -v wanted="$wanted" '
+    function level(line) { match(line, /^#+/); return RLENGTH }
+    /^```/ { block = !fence && $0 == "```sh" && (wanted == "" || inside); fence = !fence; next }
+    !fence && /^#+ / { inside = $0 == wanted || (inside && level($0) > level(wanted)); next }
+    block' "$1"
 }
 
 # Runs the commands of doc_commands "$1" "$2" as a person does: one after the other in one
@@ -210,10 +238,12 @@ check_target() {
   echo "   $toolchain $build_type: the exact model, $((SECONDS - started)) s"
 }
 
-# For .ci/run: runs the stage script $2 under the name $1, unless one has failed; records its
-# result and time for ci_summary. A stage that passes must leave the clone as it found it:
-# what it writes goes into a build folder, dist/ or a temporary folder (git status shows
-# nothing), so that what a user sees after the README's commands is only what the README names.
+# For .ci/run: runs the stage script $2 (with the arguments that follow) under the name $1,
+# unless one has failed; records its result and time for ci_summary. A stage that passes must
+# leave the clone as it found it: what it writes goes into a build folder, dist/ or a temporary
+# folder (git status shows nothing), so that what a user sees after the README's commands is
+# only what the README names. A stage that ends with status 75 (see ci_install) did not run for
+# unstable's fault, which it names; the run goes on.
 ci_stage_names=() ci_stage_results=() ci_stage_seconds=() ci_failed_stage=""
 ci_stage() {
   ci_stage_names+=("$1")
@@ -221,9 +251,10 @@ ci_stage() {
     ci_stage_results+=("not run") ci_stage_seconds+=("")
     return
   fi
-  echo "==== Stage $1: $2"
-  local started=$SECONDS status=0 left
-  bash "$2" || status=$?
+  echo "==== Stage $1: ${*:2}"
+  local started=$SECONDS status=0 left fault
+  fault=$(mktemp)
+  CI_DISTRIBUTION_FAULT=$fault bash "$2" "${@:3}" || status=$?
   ci_stage_seconds+=("$((SECONDS - started))")
   if ((status == 0)) && left=$(git status --porcelain --untracked-files=all) && [[ -n $left ]]; then
     echo "${0##*/}: stage $1 left in the clone (git status):"$'\n'"$left" >&2
@@ -231,10 +262,13 @@ ci_stage() {
   fi
   if ((status == 0)); then
     ci_stage_results+=(passed)
+  elif ((status == 75)) && [[ -s $fault ]]; then
+    ci_stage_results+=("not run, $(head -n1 "$fault")")
   else
     ci_stage_results+=("FAILED ($status)")
     ci_failed_stage=$1
   fi
+  rm -f "$fault"
 }
 
 # For .ci/run: the table of every stage's result and seconds, and the total; a failed stage
