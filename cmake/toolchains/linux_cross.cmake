@@ -19,7 +19,12 @@ set_property(GLOBAL PROPERTY orbigrid_qemu_announced ON)
 find_program(ORBIGRID_QEMU NAMES ${orbigrid_qemu}-static ${orbigrid_qemu}
   DOC "The qemu-user emulator that runs the target's programs")
 if(ORBIGRID_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBIGRID_QEMU} -L /usr/${orbigrid_triple})
+  # The target's C library from /usr/<triple> alone: where the same processor's Debian packages
+  # are installed too (libc6:arm64, say), the loader would otherwise take libc.so.6 from them
+  # through the machine's ld.so.cache, another version than its own, and the programs it runs
+  # hang in fork().
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBIGRID_QEMU} -L /usr/${orbigrid_triple}
+    -E LD_LIBRARY_PATH=/usr/${orbigrid_triple}/lib)
   if(NOT orbigrid_qemu_announced)
     message(STATUS "Emulator for ${orbigrid_triple}: ${ORBIGRID_QEMU}")
   endif()
