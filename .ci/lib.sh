@@ -285,11 +285,16 @@ ci_summary() {
   local i total=0
   echo
   [[ -z $ci_failed_stage ]] || echo "==== CI FAILED in stage $ci_failed_stage"
-  printf '%-28s %-12s %8s\n' stage result seconds
+  ci_summary_row stage seconds result
   for i in "${!ci_stage_names[@]}"; do
-    printf '%-28s %-12s %8s\n' "${ci_stage_names[i]}" "${ci_stage_results[i]}" "${ci_stage_seconds[i]}"
+    ci_summary_row "${ci_stage_names[i]}" "${ci_stage_seconds[i]}" "${ci_stage_results[i]}"
     total=$((total + ${ci_stage_seconds[i]:-0}))
   done
-  printf '%-28s %-12s %8s\n' total "" "$total"
+  ci_summary_row total "$total" ""
   [[ -z $ci_failed_stage ]]
+}
+
+# One row of ci_summary's table: the stage's name, its seconds and its result, which may be long.
+ci_summary_row() {
+  printf '%-30s %8s  %s\n' "$1" "$2" "$3"
 }
