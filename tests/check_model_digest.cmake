@@ -5,17 +5,9 @@
 #         -DEXPECTED_SIZE=<bytes> -P check_model_digest.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/time_limit.cmake")
-set(program_streams "${FOLDER}/streams")
-
-file(REMOVE_RECURSE "${FOLDER}")
-file(MAKE_DIRECTORY "${FOLDER}")
-run_with_time_limit(status COMMAND ${EMULATOR} "${PROGRAM}" WORKING_DIRECTORY "${FOLDER}"
-  ERROR_VARIABLE errors)
-if(NOT status STREQUAL "0")
-  message(FATAL_ERROR "${PROGRAM} ended with status ${status}\n${errors}")
-endif()
-file(SHA256 "${FOLDER}/orbigrid.cmod" digest)
-file(SIZE "${FOLDER}/orbigrid.cmod" size)
+write_model(model "${PROGRAM}" "${EMULATOR}" "${FOLDER}")
+file(SHA256 "${model}" digest)
+file(SIZE "${model}" size)
 if(NOT digest STREQUAL "${EXPECTED}" OR NOT size STREQUAL "${EXPECTED_SIZE}")
   message(FATAL_ERROR "orbigrid.cmod has SHA-256 ${digest} and ${size} bytes, expected "
     "${EXPECTED} and ${EXPECTED_SIZE} bytes, model_sha256 and model_size in "

@@ -8,6 +8,11 @@
 # first variable, the program's standard output and error into those named. A run that
 # outlives the limit is killed, and the script fails saying so.
 #
+#   write_model(<file variable> <program> <emulator words> <folder>)
+#
+# runs orbigrid (through the emulator, when given) in the folder, made anew, puts the path of
+# the orbigrid.cmod it wrote into the variable, and fails the script if the program failed.
+#
 # The program writes its standard output and error into files in the folder `program_streams`,
 # which the script sets, and not into pipes: the Wine server that a Windows program may start
 # keeps that program's standard streams open until the server ends, some seconds after the last
@@ -47,4 +52,16 @@ function(run_with_time_limit status_variable)
   if(DEFINED run_ERROR_VARIABLE)
     set(${run_ERROR_VARIABLE} "${errors}" PARENT_SCOPE)
   endif()
+endfunction()
+
+function(write_model file_variable program emulator folder)
+  set(program_streams "${folder}/streams")
+  file(REMOVE_RECURSE "${folder}")
+  file(MAKE_DIRECTORY "${folder}")
+  run_with_time_limit(status COMMAND ${emulator} "${program}" WORKING_DIRECTORY "${folder}"
+    ERROR_VARIABLE errors)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${program} ended with status ${status}\n${errors}")
+  endif()
+  set(${file_variable} "${folder}/orbigrid.cmod" PARENT_SCOPE)
 endfunction()
