@@ -102,18 +102,19 @@ readme_command() {
 }
 
 # Prints "skipped test: reason" for every test that the GoogleTest outputs or ctest logs $@
-# skipped, and fails if one gives no reason: GoogleTest's skips, and ctest's own, of a test
-# whose output matched its SKIP_REGULAR_EXPRESSION (the CMake script tests print
-# "skipped: reason").
+# skipped, and fails if one gives no reason: GoogleTest's skips, and ctest's own, of a CMake
+# script test whose output matched its SKIP_REGULAR_EXPRESSION (it prints "skipped: reason").
+# ctest takes a GoogleTest skip for one of its own too: that one is listed once.
 skipped_with_reasons() {
-  awk '/^[0-9]+\/[0-9]+ Testing: / { ctest_name = $3; ctest_reason = "" }
+  awk '/^[0-9]+\/[0-9]+ Testing: / { ctest_name = $3; ctest_reason = ""; skipped_by_gtest = 0 }
     /^skipped: / { ctest_reason = substr($0, 10) }
-    /^Skip regular expression found in output/ {
+    /^Skip regular expression found in output/ && !skipped_by_gtest {
       print "   skipped " ctest_name ": " (ctest_reason == "" ? "NO REASON GIVEN" : ctest_reason)
       if (ctest_reason == "") unexplained = 1
       next }
     /: Skipped$/ { getline reason; next }
     /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
+      skipped_by_gtest = 1
       name = $0; sub(/^\[  SKIPPED \] /, "", name); sub(/ \([0-9]+ ms\)$/, "", name)
       print "   skipped " name ": " (reason == "" ? "NO REASON GIVEN" : reason)
       if (reason == "") unexplained = 1
