@@ -5,8 +5,13 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export DEBIAN_FRONTEND=noninteractive
-# Wine: no debug chatter, and no offer to install Mono or Gecko into its new prefix.
+# Wine: no debug chatter, and no offer to install Mono or Gecko into its new prefix; a runtime
+# folder, without which Wine 10 says on every start that it is invalid or not set.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  export XDG_RUNTIME_DIR=/tmp/orbigrid-ci-runtime-$EUID
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 jobs=$(nproc)
 model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/model_facts.cmake)
