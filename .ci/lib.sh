@@ -26,7 +26,7 @@ ci_fail() {
 # Installs the Debian packages named that are not installed yet, with one apt-get update per
 # machine first, so that a stage run alone on a fresh machine finds what it needs. A package
 # that another installed package provides counts as installed (qemu-user-static is such a
-# virtual package on unstable). Where unstable (ORBIGRID_DEBIAN_RELEASE, from .ci/debian_root)
+# virtual package on unstable). Where unstable (ORBIGRID_DEBIAN_RELEASE, from .ci/debian_root.sh)
 # has a package it cannot install, the release's own passing fault, the stage stops with
 # status 75 and apt-get's reason, written into the file CI_DISTRIBUTION_FAULT if it names one.
 ci_installed() {

@@ -3,7 +3,7 @@
 # on stand-in stages in a scratch repository: a stage that fails must stop the run with a non-zero
 # status naming it, the stages after it must not run, and a stage that passes but leaves a file
 # in the clone must fail, naming the file. Otherwise a failing stage could pass CI unseen.
-# Run alone from the clone's root: .ci/driver
+# Run alone from the clone's root: .ci/driver.sh
 source "$(dirname "$0")/lib.sh"
 
 ci_install git

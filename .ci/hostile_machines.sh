@@ -6,7 +6,7 @@
 # closed. Each run must pass and skip exactly the tests that such a machine cannot run, each
 # with its reason: a skip missing means a case ran where it cannot have (or was never tried),
 # one more means a case gave up where it could run, and a skip without a reason fails.
-# Run alone, as root, after the README's test command: .ci/hostile_machines
+# Run alone, as root, after the README's test command: .ci/hostile_machines.sh
 source "$(dirname "$0")/lib.sh"
 
 program=$PWD/build/orbigrid

@@ -4,7 +4,7 @@
 # the system, so each target's tests pass and the model its build writes has the one digest.
 # On Windows the programs' own code writes their error lines and the preview's partial file:
 # there the tests run them, under Wine, on a console too (a pseudo-terminal that `script` makes).
-# Run alone from the clone's root: .ci/cross_builds [TARGET...], with TARGET a toolchain
+# Run alone from the clone's root: .ci/cross_builds.sh [TARGET...], with TARGET a toolchain
 # file's name (aarch64-linux-gnu, mingw-w64-x86_64, ...); with none, all of them.
 source "$(dirname "$0")/lib.sh"
 

@@ -2,7 +2,7 @@
 # The developer's guide's cross build ("### Other processors"), as written, in one shell: on a
 # fresh machine it installs what it needs, builds for 64-bit ARM, runs the tests under qemu-user
 # and writes the add-on's model, which must be the exact one.
-# Run alone from the clone's root: .ci/guide_cross_build
+# Run alone from the clone's root: .ci/guide_cross_build.sh
 source "$(dirname "$0")/lib.sh"
 
 guide_cross_command=$(doc_commands docs/DEVELOPMENT.md "### Other processors")

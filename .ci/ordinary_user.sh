@@ -5,7 +5,7 @@
 # filter; this user meets the permission cases as itself and installs the close supervisor's
 # filter under no_new_privs. Every case can run: a skip fails the stage.
 # Run alone, as root, after the README's test command (which installs what it needs):
-# .ci/ordinary_user
+# .ci/ordinary_user.sh
 source "$(dirname "$0")/lib.sh"
 
 ci_install git passwd

@@ -6,7 +6,7 @@
 # the project adds none of its flags that the packager gave, and gives the build type's own
 # flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the packager gave. First the check of
 # the compile lines itself, on planted lines: each fault must fail it.
-# Run alone from the clone's root: .ci/distribution_flags
+# Run alone from the clone's root: .ci/distribution_flags.sh
 source "$(dirname "$0")/lib.sh"
 source .ci/compile_line.sh
 

@@ -2,7 +2,7 @@
 # The line-model reader's libFuzzer target, sanitized, for a fixed number of inputs from the
 # seed corpus: a crash, a sanitizer's report, a leak or a slow input fails. Then the same run
 # of a target that crashes on a planted input, which must fail and name that input.
-# Run alone from the clone's root: .ci/fuzz
+# Run alone from the clone's root: .ci/fuzz.sh
 source "$(dirname "$0")/lib.sh"
 
 tools/fuzz/run build-fuzz

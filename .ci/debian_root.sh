@@ -10,12 +10,12 @@
 # namespace to a chrooted process, and a stage may make one, as on a machine), with its own
 # /proc, /tmp and /run; the network is this machine's, for apt. With no command, a shell.
 # Run alone from the clone's root, as root:
-#   .ci/debian_root [--new] RELEASE [command...]   e.g. .ci/debian_root unstable .ci/readme_build
+#   .ci/debian_root.sh [--new] RELEASE [command...]   e.g. .ci/debian_root.sh unstable .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
 
 new=""
 [[ ${1:-} != --new ]] || { new=1; shift; }
-(($#)) || ci_fail "usage: .ci/debian_root [--new] RELEASE [command...]"
+(($#)) || ci_fail "usage: .ci/debian_root.sh [--new] RELEASE [command...]"
 release=$1
 shift
 [[ $release =~ ^[a-z]+$ ]] || ci_fail "not a Debian release: $release"

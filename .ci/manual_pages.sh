@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages as two formatters read them: mandoc's lint and groff's warnings find
 # nothing to report in the pages the README's build made from man/ (with the version and the
-# release notes' date). Run alone after the README's build: .ci/manual_pages
+# release notes' date). Run alone after the README's build: .ci/manual_pages.sh
 source "$(dirname "$0")/lib.sh"
 
 ci_install mandoc groff-base

@@ -2,7 +2,7 @@
 # The README's second command, in the clone the first built in: it builds the tests and runs
 # them, warnings as errors (CXXFLAGS); then, as the README says to ask for it, the exhaustive
 # comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores.
-# Run alone from the clone's root: .ci/readme_tests
+# Run alone from the clone's root: .ci/readme_tests.sh
 source "$(dirname "$0")/lib.sh"
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.

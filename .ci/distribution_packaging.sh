@@ -11,7 +11,7 @@
 # stand-in changelog closes no bug; the compile line carries each flag once. Then the same
 # copy is cross-built for arm64, where nothing can run the programs it builds: its add-on holds
 # the exact model, and its orbigrid, run under qemu, writes it.
-# Run alone, as root, from the clone's root: .ci/distribution_packaging
+# Run alone, as root, from the clone's root: .ci/distribution_packaging.sh
 source "$(dirname "$0")/lib.sh"
 source .ci/compile_line.sh
 
@@ -177,7 +177,7 @@ echo "== orbigrid_${debian_version}_$arch.deb"
 check_package_files "$scratch/orbigrid_${debian_version}_$arch.deb" "$arch"
 check_programs_linked_dynamically "$unpacked" "$(file --brief /bin/true | cut -d, -f2 | sed 's/^ //')"
 # Every hardening feature this architecture can have (.ci/hardening.sh); Debian 12's
-# dpkg-buildflags gives no -fcf-protection: .ci/check_packages checks it in the project's own
+# dpkg-buildflags gives no -fcf-protection: .ci/check_packages.sh checks it in the project's own
 # package.
 source .ci/hardening.sh
 for program in orbigrid orbigrid-preview; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Clang with libc++, LLVM's C++ library, which macOS uses too: the program builds without
 # warnings and the tests pass with another compiler and C++ library (GoogleTest built from
-# source for it). Run alone from the clone's root: .ci/libcxx
+# source for it). Run alone from the clone's root: .ci/libcxx.sh
 source "$(dirname "$0")/lib.sh"
 
 ci_install cmake clang libc++-dev libc++abi-dev libgtest-dev git

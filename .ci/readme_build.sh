@@ -8,7 +8,7 @@
 # README's picture, the add-on and the programs install where the README says (and are taken
 # away again).
 # CI asks for warnings as errors through CXXFLAGS, as a user may give flags.
-# Run alone from the clone's root: .ci/readme_build
+# Run alone from the clone's root: .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
 
 readme_build_command=$(readme_command 1)

@@ -6,7 +6,7 @@
 # of the program from the temporary folder. The disorderfs view is mounted over the clone's
 # own path in a mount namespace, so that the README build's absolute paths lead into it and
 # nothing is built again. Every case can run there: a skip fails the stage.
-# Run alone, as root, after the README's test command: .ci/disorderfs
+# Run alone, as root, after the README's test command: .ci/disorderfs.sh
 source "$(dirname "$0")/lib.sh"
 
 [[ -x build/tests/orbigrid_program_tests ]] ||

@@ -5,7 +5,7 @@
 # and RelWithDebInfo build and pass the tests, with the benchmarks (Google Benchmark); a
 # packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark either, and
 # the add-on's install folder follows CMAKE_INSTALL_DATADIR when a later configure changes it.
-# Run alone after the README's build: .ci/build_variants
+# Run alone after the README's build: .ci/build_variants.sh
 source "$(dirname "$0")/lib.sh"
 
 ci_install file

@@ -2,7 +2,7 @@
 # Every test but the exhaustive one under AddressSanitizer and UndefinedBehaviorSanitizer,
 # which find the memory errors and undefined behaviour that a passing test can hide; nothing
 # may skip.
-# Run alone from the clone's root: .ci/sanitizers
+# Run alone from the clone's root: .ci/sanitizers.sh
 source "$(dirname "$0")/lib.sh"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBIGRID_SANITIZE=ON -DORBIGRID_WERROR=ON

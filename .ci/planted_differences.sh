@@ -6,7 +6,7 @@
 # a run that skipped one test more (or at all) than expected and on a ctest log whose script
 # test skipped, the check of the setting that the tests report on runs one of which differs.
 # (The packages' byte comparison and the fuzz run are seen to fail in their own stages.)
-# Takes a second. Run alone after the README's build: .ci/planted_differences
+# Takes a second. Run alone after the README's build: .ci/planted_differences.sh
 source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)

@@ -3,7 +3,7 @@
 # the README's build folder, unpacked into a new folder outside the clone, where the README's
 # two commands must build, write the exact model and pass every test, as in the clone; and
 # there, in a tree without .git, source_tarball must refuse in one line.
-# Run alone, after the README's build, from the clone's root: .ci/source_tarball
+# Run alone, after the README's build, from the clone's root: .ci/source_tarball.sh
 source "$(dirname "$0")/lib.sh"
 
 tarball=orbigrid-$version.tar.gz

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The commands that make the packages, as the developer's guide gives them, run as a person
 # runs them: in order, in one shell, which they must leave as they found it; then the packages
-# taken as users take them (.ci/check_packages). First the one-shell run is seen to fail on
+# taken as users take them (.ci/check_packages.sh). First the one-shell run is seen to fail on
 # planted commands: one that exports a variable, and one that fails before another.
 # Run alone, as root on a machine that may be thrown away, from the clone's root, after the
-# README's build: .ci/packages
+# README's build: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)
@@ -19,4 +19,4 @@ count=$(doc_commands docs/DEVELOPMENT.md "Making the packages" | wc -l)
 ((count == 2)) || ci_fail "docs/DEVELOPMENT.md: $count commands to make the packages, expected 2"
 run_doc_commands docs/DEVELOPMENT.md "Making the packages" ||
   ci_fail "docs/DEVELOPMENT.md: the commands to make the packages failed in one shell"
-bash .ci/check_packages
+bash .ci/check_packages.sh
