@@ -1,5 +1,5 @@
-# Included by the package scripts (make_zip.cmake, make_deb.cmake): fills a new staging folder
-# with install components and gives its entries the same rights and times on every build.
+# Included by make_zip.cmake: fills a new staging folder with install components and gives its
+# entries the same rights and times on every build.
 
 # Runs one command, stopping the script if it fails; options of execute_process (OUTPUT_QUIET,
 # WORKING_DIRECTORY, ...) may follow the command's words.
@@ -38,8 +38,8 @@ function(orbigrid_settle root)
 endfunction()
 
 # Sets SOURCE_DATE_EPOCH to the time that every package stores, as source_date_epoch.cmake
-# wrote it into FILE, for the script and the tools it runs: dpkg-deb stores it, and strip
-# writes it into the header of a Windows program, which it rewrites.
+# wrote it into FILE, for the script and the tools it runs: strip writes it into the header of
+# a Windows program, which it rewrites.
 function(orbigrid_take_epoch file)
   file(STRINGS "${file}" epoch LIMIT_COUNT 1)
   if(NOT epoch MATCHES "^[0-9]+$")

@@ -1,33 +1,27 @@
-# Packages for those who do not compile. `cmake --build <build> --target dist` makes them and
-# puts them into dist/ of the source tree, with SHA256SUMS over this version's packages there
-# (those of another build of it too: the Windows archive comes from a cross build); it removes
-# the packages of other versions that an earlier dist left there, and nothing else:
-#   orbigrid-<version>.tar.gz       the source tarball: the committed files of the git clone
-#                                   that is the source tree (also made alone, into the build
-#                                   folder, by the target source_tarball);
+# The archives, for those who do not compile. `cmake --build <build> --target dist` makes them
+# and puts them into dist/ of the source tree, with SHA256SUMS over this version's packages
+# there (those of other builds too: the Windows archive comes from a cross build, the Debian
+# package from packaging/make-debian-package); it removes the packages of other versions that
+# an earlier dist left there, and nothing else:
+#   orbigrid-<version>.tar.gz       the source tarball, `git archive` of the clone's commit
+#                                   (also made alone, into the build folder, by the target
+#                                   source_tarball);
 #   orbigrid-addon-<version>.zip    the Celestia add-on folder, the same bytes from every build;
-#   orbigrid_<version>_<arch>.deb   from a native Linux build with a dynamic link
-#                                   (-DORBIGRID_STATIC=OFF), as Debian's policy wants it;
 #   orbigrid-<version>-win64.zip    from a 64-bit Windows build with MinGW, whose programs are
 #                                   linked statically and need no DLLs beyond Windows' own.
-# Each package but the tarball takes some of the install components below, at a place of its
-# own:
-#   programs, manuals   the programs in bin/, their manual pages (the plain install);
+# Each archive takes some of the install components below, at a place of its own:
 #   addon               orbigrid/ with the catalog and the model (opt-in);
 #   addon_notes         orbigrid/LICENSE and orbigrid/README.txt, for the archives;
-#   debian              the Debian package's copyright, changelog and compressed manual pages;
 #   windows             the programs, LICENSE and README.txt at the top of the Windows archive.
-# Every dist installs them into new, empty staging folders, so that no package carries a file
-# of an earlier dist, and packs them with make_zip.cmake and make_deb.cmake, which give the
-# same bytes from any build of the same sources: the same entries in the same order, with the
-# same rights and owners, and one time for all, SOURCE_DATE_EPOCH or else the date of the
-# newest entry of the release notes, NEWS.md. dist stops first, saying so in one line, if
-# NEWS.md does not begin with this version's entry, if files of a git clone differ from its
-# commit, or if ORBIGRID_DIST_DIR cannot be written.
+# Every dist installs them into new, empty staging folders, so that no archive carries a file
+# of an earlier dist, and packs them with make_zip.cmake, which gives the same bytes from any
+# build of the same sources: the same entries in the same order, with the same rights, and one
+# time for all, SOURCE_DATE_EPOCH or else the date of the newest entry of the release notes,
+# NEWS.md. dist stops first, saying so in one line, if NEWS.md does not begin with this
+# version's entry, if files of a git clone differ from its commit, or if ORBIGRID_DIST_DIR
+# cannot be written.
 
 set(ORBIGRID_DIST_DIR "${PROJECT_SOURCE_DIR}/dist" CACHE PATH "Where the dist target puts the packages")
-set(ORBIGRID_PACKAGE_MAINTAINER "The orbigrid authors <orbigrid@example.org>" CACHE STRING
-    "The Debian package's maintainer, name and e-mail address")
 
 set(package_folder "${PROJECT_BINARY_DIR}/packages")
 # Not "source_date_epoch": Ninja would take the file for the target of that name.
@@ -64,24 +58,16 @@ orbigrid_one_line_refusal(dist_folder_commands dist_folder check_packaging.cmake
 list(APPEND dist_commands ${dist_folder_commands}
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${package_folder}")
 
-# The source tarball, from a git clone with GNU tar (make_source_tarball.cmake). In a tree that
-# is not a clone, as the unpacked tarball and the copies that CI builds, source_tarball stops
-# and dist makes the other packages, each saying why in one line.
+# The source tarball: `git archive` of the clone's commit, under orbigrid-<version>/, folders and
+# programs 755 and other files 644, every entry with the commit's time. In a tree that is not a
+# clone, as the unpacked tarball, source_tarball stops and dist makes the other packages, each
+# saying why in one line.
 find_package(Git QUIET)
-find_program(ORBIGRID_TAR NAMES gtar tar)
-find_program(ORBIGRID_GZIP gzip)
 set(tarball_refusal "")
-if(ORBIGRID_TAR)
-  execute_process(COMMAND "${ORBIGRID_TAR}" --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
-endif()
 if(NOT EXISTS "${PROJECT_SOURCE_DIR}/.git")
   set(tarball_refusal "${PROJECT_SOURCE_DIR} is no git clone: the tarball is made from a clone's committed files")
 elseif(NOT GIT_FOUND)
   set(tarball_refusal "the tarball needs git (Debian: apt-get install git)")
-elseif(NOT tar_version MATCHES "GNU tar")
-  set(tarball_refusal "the tarball needs GNU tar (macOS: brew install gnu-tar)")
-elseif(NOT ORBIGRID_GZIP)
-  set(tarball_refusal "the tarball needs gzip")
 endif()
 
 # Each package is this version's: the release notes must begin with its entry; and from a
@@ -107,16 +93,13 @@ if(tarball_refusal)
     COMMAND "${CMAKE_COMMAND}" -E echo "dist: no source tarball: ${tarball_refusal}")
 else()
   set(tarball "${PROJECT_BINARY_DIR}/orbigrid-${PROJECT_VERSION}.tar.gz")
-  orbigrid_one_line_refusal(tarball_commands source_tarball make_source_tarball.cmake
-    "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DGIT=${GIT_EXECUTABLE}" "-DTAR=${ORBIGRID_TAR}"
-    "-DGZIP=${ORBIGRID_GZIP}" "-DTOP=orbigrid-${PROJECT_VERSION}"
-    "-DSTAGING=${PROJECT_BINARY_DIR}/source_tarball" "-DEPOCH_FILE=${epoch_file}"
-    "-DOUT=${tarball}")
-  add_custom_target(source_tarball ${tarball_commands}
+  add_custom_target(source_tarball
+    COMMAND "${GIT_EXECUTABLE}" -C "${PROJECT_SOURCE_DIR}" -c tar.umask=022 archive
+            --format=tar.gz "--prefix=orbigrid-${PROJECT_VERSION}/" -o "${tarball}" HEAD
     BYPRODUCTS "${tarball}"
     COMMENT "Making the source tarball ${tarball}"
     VERBATIM)
-  add_dependencies(source_tarball release_notes_check source_date_epoch)
+  add_dependencies(source_tarball release_notes_check)
   list(APPEND dist_dependencies source_tarball)
   list(APPEND dist_packages "${tarball}")
 endif()
@@ -143,10 +126,7 @@ endfunction()
 # The add-on archive, made alike by every build.
 orbigrid_add_zip("orbigrid-addon-${PROJECT_VERSION}" "" OFF addon:/ addon_notes:/)
 
-find_program(ORBIGRID_DPKG dpkg)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND ORBIGRID_DPKG)
-  include(cmake/debian_package.cmake)
-elseif(WIN32 AND MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+if(WIN32 AND MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   include(cmake/windows_archive.cmake)
 else()
   message(STATUS "orbigrid: dist makes the add-on archive only on this system")

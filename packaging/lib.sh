@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts beside it that make the packages: the shell settings, the source
 # tree's root as the current folder, and the install of what a build needs.
 set -euo pipefail

@@ -1,7 +1,7 @@
 # Runs the scripts that read the release notes (cmake/release_notes.cmake) on release notes
 # written into a fresh FOLDER: the packages' time (SCRIPT, cmake/source_date_epoch.cmake),
-# without SOURCE_DATE_EPOCH and with one, the Debian changelog, a manual page's header and the
-# check that dist runs first (the scripts beside SCRIPT); and checks what each writes, and
+# without SOURCE_DATE_EPOCH and with one, a manual page's header and the check that dist runs
+# first (the scripts beside SCRIPT); and checks what each writes, and
 # that each refuses, naming the file and the line, release notes it cannot take. Usage:
 #   cmake -DSCRIPT=<source_date_epoch.cmake> -DFOLDER=<folder> -P check_source_date_epoch.cmake
 
@@ -38,16 +38,16 @@ function(run_script name)
   set(said "${script_said}" PARENT_SCOPE)
 endfunction()
 
-# The newest entry's heading date, then as Debian's changelog writes it, as the manual pages
-# write it, and the seconds since 1970, as GNU date reads it: noon UTC when no time is given,
-# leap days, offsets both ways, a local date before 1970 that is 1970 in UTC.
+# The newest entry's heading date, then as the manual pages write it, and the seconds since
+# 1970, as GNU date reads it: noon UTC when no time is given, leap days, offsets both ways, a
+# local date before 1970 that is 1970 in UTC.
 set(cases
-  "2026-12-24|Thu, 24 Dec 2026 12:00:00 +0000|December 24, 2026|1798113600"
-  "1970-01-01 00:00 +0000|Thu, 01 Jan 1970 00:00:00 +0000|January 1, 1970|0"
-  "2000-02-29 23:59:59 +1400|Tue, 29 Feb 2000 23:59:59 +1400|February 29, 2000|951818399"
-  "2027-03-01 09:05:07 -0130|Mon, 01 Mar 2027 09:05:07 -0130|March 1, 2027|1803897307"
-  "2100-12-31 08:09:08 +0545|Fri, 31 Dec 2100 08:09:08 +0545|December 31, 2100|4133903048"
-  "1969-12-31 23:00 -0100|Wed, 31 Dec 1969 23:00:00 -0100|December 31, 1969|0")
+  "2026-12-24|December 24, 2026|1798113600"
+  "1970-01-01 00:00 +0000|January 1, 1970|0"
+  "2000-02-29 23:59:59 +1400|February 29, 2000|951818399"
+  "2027-03-01 09:05:07 -0130|March 1, 2027|1803897307"
+  "2100-12-31 08:09:08 +0545|December 31, 2100|4133903048"
+  "1969-12-31 23:00 -0100|December 31, 1969|0")
 # Words above the first entry, and in the changes, that a list would split or a regular
 # expression take for its own; a change whose lines end at the 78th column and at the 77th, as
 # the next word would end at the 79th.
@@ -56,32 +56,17 @@ string(CONCAT news_text_after ")\n\n- Newer; a [bracket, a \\ and a $ sign.\n"
   "* Wrapped at the 78th column: this first line of the change ends just there,\n"
   "  and the second at the 77th, as one more word, of one letter, would end at a 79th.\n\n"
   "## orbigrid 1.0 (1960-01-01)\n\n- Older,\n    in two lines.\n")
-string(CONCAT changelog_before
-  "orbigrid (1.1) unstable; urgency=medium\n\n"
-  "  * Newer; a [bracket, a \\ and a $ sign.\n"
-  "  * Wrapped at the 78th column: this first line of the change ends just there,\n"
-  "    and the second at the 77th, as one more word, of one letter, would end at\n"
-  "    a 79th.\n\n"
-  " -- A <a@example.org>  ")
-string(CONCAT changelog_after "\n\n"
-  "orbigrid (1.0) unstable; urgency=medium\n\n  * Older, in two lines.\n\n"
-  " -- A <a@example.org>  Fri, 01 Jan 1960 12:00:00 +0000\n")
 file(WRITE "${FOLDER}/page.1" ".TH T 1 \"@ORBIGRID_DATE@\" \"orbigrid @ORBIGRID_VERSION@\" \"User Commands\"\n.SH NAME\n")
 
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 date)
-  list(GET case 1 debian_date)
-  list(GET case 2 long_date)
-  list(GET case 3 seconds)
+  list(GET case 1 long_date)
+  list(GET case 2 seconds)
   file(WRITE "${news}" "${news_text_before}${date}${news_text_after}")
   run_script(source_date_epoch.cmake "NEWS=${news}")
   if(NOT status STREQUAL "0" OR NOT written STREQUAL "${seconds}\n")
     string(APPEND failures "\n  ${date}: the time \"${written}\" (status ${status}), expected ${seconds}: ${said}")
-  endif()
-  run_script(debian_changelog.cmake "NEWS=${news}" VERSION=1.1 "MAINTAINER=A <a@example.org>")
-  if(NOT status STREQUAL "0" OR NOT written STREQUAL "${changelog_before}${debian_date}${changelog_after}")
-    string(APPEND failures "\n  ${date}: the changelog (status ${status}) is\n${written}${said}")
   endif()
   run_script(configure_manual_page.cmake "NEWS=${news}" VERSION=1.1.7 "IN=${FOLDER}/page.1")
   if(NOT status STREQUAL "0" OR NOT written MATCHES "^\\.TH T 1 \"${long_date}\" \"orbigrid 1\\.1\\.7\" ")
@@ -125,10 +110,6 @@ foreach(case IN LISTS check_cases)
     endif()
   endif()
 endforeach()
-run_script(debian_changelog.cmake "NEWS=${news}" VERSION=1.2 "MAINTAINER=A <a@example.org>")
-if(status STREQUAL "0")
-  string(APPEND failures "\n  a changelog for version 1.2, which the release notes lack: written")
-endif()
 
 # Release notes that every script refuses, and the line each names.
 set(refused
@@ -151,8 +132,8 @@ foreach(case IN LISTS refused)
   if(line STREQUAL "")
     set(where "${news} holds no release")
   endif()
-  foreach(script IN ITEMS source_date_epoch.cmake configure_manual_page.cmake debian_changelog.cmake)
-    run_script(${script} "NEWS=${news}" VERSION=1.1 MAINTAINER=A "IN=${FOLDER}/page.1")
+  foreach(script IN ITEMS source_date_epoch.cmake configure_manual_page.cmake)
+    run_script(${script} "NEWS=${news}" VERSION=1.1 "IN=${FOLDER}/page.1")
     # CMake breaks an error's lines at spaces.
     string(REGEX REPLACE "[ \n]+" " " said "${said}")
     string(FIND "${said}" "${where}" found)

@@ -122,7 +122,7 @@ struct described_text {
 const std::vector<described_text> texts = {
     {"README.md", {&circles, &spokes, &tick_rings, &materials, &reach}},
     {"man/orbigrid.1", {&circles, &spokes, &axis_marker, &tick_rings, &tick_length, &materials}},
-    {"packaging/description.txt", {&circle_count, &spoke_spacing}},
+    {"packaging/debian/control", {&circle_count, &spoke_spacing}},
     {"addon/README.txt", {&circle_count, &spoke_spacing, &reach}},
 };
 
