@@ -39,7 +39,7 @@ for build_type in Debug RelWithDebInfo; do
 done
 
 echo "== A packager's build: -DBUILD_TESTING=OFF, the data folder changed at a second configure"
-build=build-packager
+build="build-packager"
 rm -rf "$build"
 cmake -S . -B "$build" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_DATADIR=data -DORBIGRID_WERROR=ON >/dev/null
 cmake -S . -B "$build" -DCMAKE_INSTALL_DATADIR=share/other >/dev/null

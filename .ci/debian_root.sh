@@ -31,21 +31,11 @@ fi
 
 if [[ -n $new || ! -e $root/.orbigrid-root ]]; then
   ci_install mmdebstrap git
-  # This machine's Debian mirror: the first of its apt sources that is not the security archive.
-  mirror=$(
-    {
-      cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
-      cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:/) { print $i; break } }'
-    } | awk '$0 != "" && !/security/ { print; exit }'
-  ) || true
-  [[ -n $mirror ]] || ci_fail "no Debian mirror among this machine's apt sources"
-  options=()
-  # Unstable's Release file is not always renewed before it expires.
-  [[ $release != unstable && $release != sid ]] || options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+  mirror=$(debian_mirror)
   echo "== Making a pristine Debian $release root in $root from $mirror"
   rm -rf "$root"
   mkdir -p "$roots"
+  mapfile -t options < <(release_apt_options "$release")
   mmdebstrap --quiet --variant=apt --components=main "${options[@]}" "$release" "$root.new" "$mirror"
   git clone --quiet --no-hardlinks . "$root.new/root/orbigrid"
   git -C "$root.new/root/orbigrid" checkout --quiet --detach "$commit"

@@ -16,6 +16,7 @@ rm -f build/Testing/Temporary/LastTest.log
 beneath=$(mktemp -d)
 trap 'rmdir "$beneath"' EXIT
 export clone=$PWD beneath jobs
+# shellcheck disable=SC2016 # the inner shell expands them
 unshare -m bash -euo pipefail -c '
   mount --bind "$clone" "$beneath"
   disorderfs --quiet -o nonempty "$beneath" "$clone" >/dev/null

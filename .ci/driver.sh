@@ -25,6 +25,7 @@ echo "touch $scratch/ran-after-a-failure" >"$scratch/stand-ins/must-not-run"
 echo 'echo leftover >stand-in.log' >"$scratch/stand-ins/leaves-a-file"
 # As ci_install ends a stage on unstable whose packages cannot be installed, and a stage that
 # ends with that status but names no such fault.
+# shellcheck disable=SC2016 # the stand-in stage expands it
 echo 'echo "unstable'"'"'s fault: wine64 (its libwine cannot be installed)" >"$CI_DISTRIBUTION_FAULT"; exit 75' \
   >"$scratch/stand-ins/finds-unstable-at-fault"
 echo 'exit 75' >"$scratch/stand-ins/exits-75-naming-no-fault"

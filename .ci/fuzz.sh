@@ -17,7 +17,7 @@ if ORBIGRID_FUZZ_TARGET=line_model_fuzz_planted tools/fuzz/run build-fuzz -runs=
   ci_fail "tools/fuzz/run passed a target that crashes on a planted input"
 fi
 finding=$(sed -n 's/^== Finding: //p' planted-fuzz.log)
-[[ -n $finding ]] && cmp "$finding" "$planted/planted.cmod" ||
+{ [[ -n $finding ]] && cmp "$finding" "$planted/planted.cmod"; } ||
   { cat planted-fuzz.log; ci_fail "tools/fuzz/run did not name the planted input as its finding"; }
 echo "   failed, naming $finding"
 rm -r "$planted" planted-fuzz.log

@@ -5,9 +5,9 @@
 # Run alone from the clone's root: .ci/guide_cross_build.sh
 source "$(dirname "$0")/lib.sh"
 
-guide_cross_command=$(doc_commands docs/DEVELOPMENT.md "### Other processors")
+guide_cross_command=$(doc_commands docs/DEVELOPMENT.md cross-build)
 [[ -n $guide_cross_command && $guide_cross_command != *$'\n'* ]] ||
-  ci_fail "docs/DEVELOPMENT.md: expected one cross build command under \"### Other processors\""
+  ci_fail "docs/DEVELOPMENT.md: expected one command in the block named cross-build"
 echo "== docs/DEVELOPMENT.md: $guide_cross_command"
 bash -c "$guide_cross_command"
 grep -q '^ORBIGRID_QEMU:FILEPATH=/' build-arm64/CMakeCache.txt ||

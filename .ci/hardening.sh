@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the stages that check the programs of a Debian package with hardening-check:
 # which of its lines count on which architecture, and a check with them.
 

@@ -18,7 +18,7 @@ permission_rows="$failure_row/folder_not_writable__no_model_file_yet
 $failure_row/existing_model_file_not_writable"
 manual_page=ManualPages.DiagnosticsExamplesAreWhatOrbigridPrints
 harness=RunProgram.RunsAProgramAsUser65534FromWhereThatUserCanReachIt
-harness_script=orbigrid-test-*/print-who-runs
+harness_script="orbigrid-test-*/print-who-runs"
 # The two rows whose final close is made to fail.
 close_rows="$failure_row/the_final_close_fails
 $failure_row/the_final_close_fails_with_standard_error_closed"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by .ci/run and by every stage: the shell settings, the project's facts that stages
 # check against, and what several stages do alike (installing packages, reading the commands
 # of the README and the developer's guide and running them as a person does, listing skipped
@@ -10,7 +11,7 @@ export DEBIAN_FRONTEND=noninteractive
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
   export XDG_RUNTIME_DIR=/tmp/orbigrid-ci-runtime-$EUID
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || [[ -d $XDG_RUNTIME_DIR ]]
 fi
 
 jobs=$(nproc)
@@ -59,17 +60,53 @@ ci_install() {
   fi
 }
 
-# The commands of the sh blocks under the heading "## $2" of the Markdown file $1, one a line,
-# in order, its subsections included; $2 may name a heading of another level itself
-# ("### Other processors"). With no heading, those of the whole file.
+# This machine's Debian mirror: the first of its apt sources that is not the security archive.
+debian_mirror() {
+  local mirror
+  mirror=$(
+    {
+      cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
+      cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:/) { print $i; break } }'
+    } | awk '$0 != "" && !/security/ { print; exit }'
+  ) || true
+  [[ -n $mirror ]] || ci_fail "no Debian mirror among this machine's apt sources"
+  echo "$mirror"
+}
+
+# mmdebstrap's options for the release $1, one a line: unstable's Release file is not always
+# renewed before it expires, so apt there (in the root, and in every build in it) does not
+# check that.
+release_apt_options() {
+  [[ $1 != unstable && $1 != sid ]] || echo "--aptopt=Acquire::Check-Valid-Until \"false\""
+}
+
+# Prints the path of a tarball of a pristine Debian root of the release $1, the buildd variant
+# (build-essential and apt, nothing else) that sbuild, autopkgtest and piuparts start from, made
+# with mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots.
+pristine_root() {
+  local release=$1 tarball=/var/tmp/orbigrid-roots/$1-buildd.tar options
+  if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
+    ci_install mmdebstrap uidmap
+    mkdir -p "${tarball%/*}"
+    mapfile -t options < <(release_apt_options "$release")
+    mmdebstrap --quiet --variant=buildd --skip=output/mknod --format=tar "${options[@]}" \
+      "$release" "$tarball.new" "$(debian_mirror)" >&2
+    mv "$tarball.new" "$tarball"
+  fi
+  echo "$tarball"
+}
+
+# The commands of the sh block named $2 in the Markdown file $1, one a line: the block that
+# follows the line "<!-- commands: $2 -->", which Markdown shows to nobody. A block is found by
+# its name wherever it stands, and another block added above it changes nothing.
 doc_commands() {
-  local wanted=${2:-}
-  [[ -z $wanted || $wanted == '#'* ]] || wanted="## $wanted"
-  awk -v wanted="$wanted" '
-    function level(line) { match(line, /^#+/); return RLENGTH }
-    /^```/ { block = !fence && $0 == "```sh" && (wanted == "" || inside); fence = !fence; next }
-    !fence && /^#+ / { inside = $0 == wanted || (inside && level($0) > level(wanted)); next }
-    block' "$1"
+  awk -v marker="<!-- commands: $2 -->" '
+    $0 == marker { named = 1; next }
+    named && $0 == "```sh" { inside = 1; next }
+    inside && /^```/ { exit }
+    inside { print; next }
+    named && NF { exit }' "$1"
 }
 
 # Runs the commands of doc_commands "$1" "$2" as a person does: one after the other in one
@@ -78,15 +115,16 @@ doc_commands() {
 # Then fails if the commands left the shell's environment otherwise than they found it (a
 # variable exported, changed or removed), which every later command in that shell would inherit.
 run_doc_commands() {
-  local file=$1 section=$2 commands script before after status=0
-  commands=$(doc_commands "$file" "$section")
-  [[ -n $commands ]] || ci_fail "$file: no commands under \"## $section\""
+  local file=$1 name=$2 commands script before after status=0
+  commands=$(doc_commands "$file" "$name")
+  [[ -n $commands ]] || ci_fail "$file: no block of commands named \"$name\""
   script=$(mktemp) before=$(mktemp) after=$(mktemp)
   {
     printf 'env | LC_ALL=C sort >%q\n' "$before"
     while IFS= read -r command; do
       printf 'echo %q\n' "== $file: $command"
       printf '%s\n' "$command"
+      # shellcheck disable=SC2016 # the script that runs the commands expands them
       printf 'ci_status=$?; if ((ci_status)); then echo %q "$ci_status" >&2; exit "$ci_status"; fi\n' \
         "$file: this command failed, status"
     done <<<"$commands"
@@ -94,16 +132,11 @@ run_doc_commands() {
   } >"$script"
   bash "$script" </dev/null || status=$?
   if ((status == 0)) && ! diff "$before" "$after" >&2; then
-    echo "${0##*/}: $file, \"## $section\": the commands changed the shell's environment (< before, > after)" >&2
+    echo "${0##*/}: $file, \"$name\": the commands changed the shell's environment (< before, > after)" >&2
     status=1
   fi
   rm -f "$script" "$before" "$after"
   return "$status"
-}
-
-# The README's command block number $1 (1: build and write the model, 2: build and test).
-readme_command() {
-  doc_commands README.md | sed -n "$1p"
 }
 
 # Prints "skipped test: reason" for every test that the GoogleTest outputs or ctest logs $@
@@ -168,7 +201,7 @@ expect_skips() {
 # fault, such as a check of what another user may do that asks the wrong question.
 expect_no_skips() {
   local skips
-  skips=$(skipped_with_reasons "$@") && [[ -z $skips ]] ||
+  { skips=$(skipped_with_reasons "$@") && [[ -z $skips ]]; } ||
     { echo "$skips" >&2; ci_fail "tests skipped where every case can run"; }
 }
 
@@ -199,17 +232,79 @@ expect_setting() {
   echo "   $what, as $(wc -l <<<"$lines") runs report: $*"
 }
 
-# Shows on standard error, with diffoscope, how the files $1 and $2 differ.
-show_difference() {
-  ci_install diffoscope-minimal
-  diffoscope --text - "$1" "$2" >&2 || true
-}
-
 # The model read from standard input must be the program's, byte for byte ($1 names it).
 expect_model() {
   local digest
   digest=$(sha256sum | cut -d' ' -f1)
   [[ $digest == "$model_sha256" ]] || ci_fail "$1: the model has SHA-256 $digest, expected $model_sha256"
+}
+
+# What the packages hold, each file set written once for every check that reads it: the
+# add-on folder orbigrid/ (as built, installed and packed), the add-on archive, the Windows
+# archive (below its top folder $1) and the Debian package, built by the project or by sbuild.
+addon_files() {
+  printf '%s\n' orbigrid.ssc models/orbigrid.cmod
+}
+addon_archive_files() {
+  { addon_files; printf '%s\n' LICENSE README.txt; } | sed 's|^|orbigrid/|'
+}
+windows_archive_files() {
+  { printf '%s\n' LICENSE README.txt orbigrid.exe orbigrid-preview.exe; addon_archive_files; } |
+    sed "s|^|$1/|"
+}
+deb_files() {
+  printf '%s\n' usr/bin/orbigrid usr/bin/orbigrid-preview usr/share/doc/orbigrid/NEWS.md.gz \
+    usr/share/doc/orbigrid/changelog.Debian.gz usr/share/doc/orbigrid/copyright \
+    usr/share/lintian/overrides/orbigrid usr/share/man/man1/orbigrid-preview.1.gz \
+    usr/share/man/man1/orbigrid.1.gz
+  addon_files | sed 's|^|usr/share/celestia/extras/orbigrid/|'
+}
+
+# The files read from standard input, each with the folders above it (each with a "/" at its
+# end) below $2, under $1, sorted by bytes: an archive's listing. $2 left out is the top itself.
+with_folders() {
+  awk -v prefix="$1" -v below="${2:-}" '{
+      path = ""; n = split($0, parts, "/")
+      for (i = 1; i < n; i++) { path = path parts[i] "/"; if (path != below) print prefix path }
+      print prefix $0 }' | LC_ALL=C sort -u
+}
+
+# The Debian package $1, for the architecture $2 (dpkg's name), as made by the project or by
+# sbuild: exactly deb_files, the exact model, the source's catalog, licence and release notes,
+# manual pages of this version; its programs stripped, for $2, linked dynamically and with every
+# hardening feature $2 can have (.ci/hardening.sh); with $3 = cf-protection, also compiled
+# with -fcf-protection, which hardening-check cannot see on Debian 12's start files: the
+# endbr64 that begins each function whose address is taken, more than the 2 they bring.
+check_deb() {
+  local deb=$1 arch=$2 unpacked program kind
+  expect_listing "${deb##*/}" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | LC_ALL=C sort)" \
+    "$(deb_files | sed 's|^|./|' | with_folders "")"
+  [[ $(dpkg-deb --field "$deb" Architecture) == "$arch" ]] || ci_fail "$deb is not for $arch"
+  unpacked=$(mktemp -d)
+  dpkg-deb --extract "$deb" "$unpacked"
+  expect_model "${deb##*/}" <"$unpacked/usr/share/celestia/extras/orbigrid/models/orbigrid.cmod"
+  cmp "$unpacked/usr/share/celestia/extras/orbigrid/orbigrid.ssc" addon/orbigrid.ssc
+  cmp "$unpacked/usr/share/doc/orbigrid/copyright" packaging/debian/copyright
+  zcat "$unpacked/usr/share/doc/orbigrid/NEWS.md.gz" | cmp - NEWS.md
+  for program in orbigrid orbigrid-preview; do
+    zcat "$unpacked/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF " \"orbigrid $version\" " ||
+      ci_fail "${deb##*/}: the manual page $program.1 is not of version $version"
+  done
+  source .ci/hardening.sh
+  for program in orbigrid orbigrid-preview; do
+    kind=$(file --brief "$unpacked/usr/bin/$program")
+    [[ $kind == *"dynamically linked"* && $kind == *", stripped"* ]] ||
+      ci_fail "${deb##*/}: /usr/bin/$program is not a stripped, dynamically linked program: $kind"
+    [[ $(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null) != aarch64 || $kind == *"ARM aarch64"* ]] ||
+      ci_fail "${deb##*/}: /usr/bin/$program is not for $arch: $kind"
+    ! readelf -S "$unpacked/usr/bin/$program" | grep -q '[.]comment' ||
+      ci_fail "${deb##*/}: /usr/bin/$program has a .comment section"
+    expect_hardened "$unpacked/usr/bin/$program" "$arch"
+    [[ ${3:-} != cf-protection || $(objdump -d "$unpacked/usr/bin/$program" | grep -c endbr64) -gt 2 ]] ||
+      ci_fail "${deb##*/}: /usr/bin/$program was not compiled with -fcf-protection"
+  done
+  rm -r "$unpacked"
+  echo "   ${deb##*/}: its files, the exact model, hardened for $arch${3:+ ($3)}"
 }
 
 # The listing $2 of $1 (an archive, a folder) must be $3, line for line; the difference is shown.

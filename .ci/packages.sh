@@ -1,22 +1,130 @@
 #!/usr/bin/env bash
-# The commands that make the packages, as the developer's guide gives them, run as a person
-# runs them: in order, in one shell, which they must leave as they found it; then the packages
-# taken as users take them (.ci/check_packages.sh). First the one-shell run is seen to fail on
-# planted commands: one that exports a variable, and one that fails before another.
-# Run alone, as root on a machine that may be thrown away, from the clone's root, after the
-# README's build: .ci/packages.sh
+# The packages as the developer's guide makes them and as users take them. The guide's commands
+# run as a person runs them: in order, in one shell, which they must leave as they found it
+# (first seen to fail on planted commands: one that exports a variable, one that fails before
+# another). Then dist/ holds the four packages and a SHA256SUMS that holds; the archives hold
+# exactly their files, the exact model, one time and the rights 755/644; the Windows programs
+# load only Windows' own DLLs and run under Wine; the Debian package holds exactly its files,
+# is hardened, lintian has nothing to say of it, and autopkgtest tests it installed in a
+# pristine Debian 12 root (debian/tests), and piuparts sees it install, purge and leave nothing.
+# Last, every documented command that makes the source tarball refuses a clone whose tracked
+# files differ from its commit, in one line, and makes no tarball.
+# Run alone, as root, from the clone's root, after the README's build: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
-printf '## Planted\n\n```sh\nexport ORBIGRID_PLANTED=1\n```\n' >"$planted/exports.md"
-expect_check_to_fail run_doc_commands "$planted/exports.md" Planted
-printf '## Planted\n\n```sh\nfalse\n```\n\n```sh\ntouch %q\n```\n' "$planted/ran" >"$planted/fails.md"
-expect_check_to_fail run_doc_commands "$planted/fails.md" Planted
+# shellcheck disable=SC2016 # a Markdown fence, not a command substitution
+printf '<!-- commands: planted -->\n```sh\nexport ORBIGRID_PLANTED=1\n```\n' >"$planted/exports.md"
+expect_check_to_fail run_doc_commands "$planted/exports.md" planted
+# shellcheck disable=SC2016 # a Markdown fence, not a command substitution
+printf '<!-- commands: planted -->\n```sh\nfalse\ntouch %q\n```\n' "$planted/ran" >"$planted/fails.md"
+expect_check_to_fail run_doc_commands "$planted/fails.md" planted
 [[ ! -e $planted/ran ]] || ci_fail "run_doc_commands ran a command after one that failed"
+run_doc_commands docs/DEVELOPMENT.md packages ||
+  ci_fail "docs/DEVELOPMENT.md: the commands that make the packages failed in one shell"
 
-count=$(doc_commands docs/DEVELOPMENT.md "Making the packages" | wc -l)
-((count == 2)) || ci_fail "docs/DEVELOPMENT.md: $count commands to make the packages, expected 2"
-run_doc_commands docs/DEVELOPMENT.md "Making the packages" ||
-  ci_fail "docs/DEVELOPMENT.md: the commands to make the packages failed in one shell"
-bash .ci/check_packages.sh
+arch=$(dpkg --print-architecture)
+debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+addon_zip=orbigrid-addon-$version.zip
+deb=orbigrid_${debian_version}_$arch.deb
+windows_zip=orbigrid-$version-win64.zip
+tarball=orbigrid-$version.tar.gz
+debian_build="build-deb/debian-package"
+ci_install unzip file binutils devscripts lintian autopkgtest piuparts mmdebstrap uidmap
+
+echo "== dist/: the four packages and SHA256SUMS, which holds"
+packages=$(printf '%s\n' "$tarball" "$windows_zip" "$addon_zip" "$deb" | LC_ALL=C sort)
+expect_listing dist/ "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
+expect_listing dist/SHA256SUMS "$(cut -d' ' -f3 dist/SHA256SUMS)" "$packages"
+(cd dist && sha256sum --check --strict SHA256SUMS)
+# The Debian build and the Windows build each made the tarball and the add-on archive.
+for made in "$tarball" "packages/$addon_zip"; do
+  cmp "build-deb/$made" "build-win64/$made" || ci_fail "the two builds' ${made##*/} differ"
+done
+
+# The time of the newest entry of NEWS.md, which every entry of the archives stores; a zip
+# stores even seconds (Info-ZIP rounds an odd one up).
+epoch_file=$(mktemp)
+cmake -DNEWS=NEWS.md "-DOUT=$epoch_file" -P cmake/source_date_epoch.cmake
+epoch=$(cat "$epoch_file")
+rm "$epoch_file"
+zip_time=$(TZ=UTC0 date -d "@$(((epoch + 1) / 2 * 2))" +%Y%m%d.%H%M%S)
+# Every entry of the zip archive $1 with that time, each folder and program 755, each other file 644.
+expect_zip_entries_settled() {
+  local unsettled
+  unsettled=$(unzip -Z -T "$1" | awk -v time="$zip_time" '/^[-d]/ {
+    wanted = "-rw-r--r--"
+    if ($NF ~ /\/$/) wanted = "drwxr-xr-x"; else if ($NF ~ /[.]exe$/) wanted = "-rwxr-xr-x"
+    if ($7 != time || $1 != wanted) print }')
+  [[ -z $unsettled ]] || ci_fail "$1: entries with another time ($zip_time) or other rights: $unsettled"
+}
+
+echo "== $addon_zip"
+expect_listing "$addon_zip" "$(unzip -Z1 "dist/$addon_zip" | LC_ALL=C sort)" "$(addon_archive_files | with_folders "")"
+unzip -p "dist/$addon_zip" orbigrid/models/orbigrid.cmod | expect_model "$addon_zip"
+for file in orbigrid.ssc README.txt; do
+  unzip -p "dist/$addon_zip" "orbigrid/$file" | cmp - "addon/$file"
+done
+unzip -p "dist/$addon_zip" orbigrid/LICENSE | cmp - LICENSE
+expect_zip_entries_settled "dist/$addon_zip"
+
+echo "== $windows_zip: files, DLLs, time, orbigrid.exe and orbigrid-preview.exe under Wine"
+top=orbigrid-$version-win64
+expect_listing "$windows_zip" "$(unzip -Z1 "dist/$windows_zip" | LC_ALL=C sort)" \
+  "$(windows_archive_files "$top" | with_folders "" "$top/")"
+expect_zip_entries_settled "dist/$windows_zip"
+unpacked=$planted/windows
+unzip -q "dist/$windows_zip" -d "$unpacked"
+cmp "$unpacked/$top/README.txt" packaging/README-windows.txt
+# Statically linked: the programs load nothing but DLLs that every Windows has.
+for program in orbigrid orbigrid-preview; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$unpacked/$top/$program.exe" | sed -n 's/^\tDLL Name: //p' |
+    LC_ALL=C sort | tr '\n' ' ')
+  [[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || ci_fail "$program.exe loads $dlls"
+  stamp=$(TZ=UTC0 x86_64-w64-mingw32-objdump -p "$unpacked/$top/$program.exe" | sed -n 's/^Time\/Date\t*//p')
+  [[ $stamp == "$(TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" ]] ||
+    ci_fail "$program.exe holds the time $stamp"
+done
+mkdir "$unpacked/run"
+(cd "$unpacked/run" && wine "../$top/orbigrid.exe")
+expect_model "orbigrid.exe under Wine" <"$unpacked/run/orbigrid.cmod"
+(cd "$unpacked/run" && wine "../$top/orbigrid-preview.exe" orbigrid.cmod orbigrid.svg)
+cmp "$unpacked/run/orbigrid.svg" docs/orbigrid.svg
+
+echo "== $deb: files, model, hardening, lintian"
+# -fcf-protection where this release's dpkg-buildflags gives it (Debian 13 on; not Debian 12).
+cf_protection=""
+! DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -- -fcf-protection ||
+  cf_protection=cf-protection
+check_deb "dist/$deb" "$arch" "$cf_protection"
+lintian_tags=$(lintian --pedantic -I -E --display-experimental "$debian_build/orbigrid_${debian_version}_$arch.changes")
+[[ -z $lintian_tags ]] || ci_fail "lintian --pedantic -I -E --display-experimental:"$'\n'"$lintian_tags"
+echo "   lintian --pedantic: nothing to say of the source package and the binary one"
+
+echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
+root_tarball=$(pristine_root bookworm)
+autopkgtest --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
+  unshare --release bookworm --tarball "$root_tarball" ||
+  ci_fail "autopkgtest of $deb failed (its log: above)"
+piuparts --basetgz="$root_tarball" --distribution=bookworm "dist/$deb" >"$planted/piuparts.log" 2>&1 ||
+  { tail -n 40 "$planted/piuparts.log"; ci_fail "piuparts: $deb does not install and purge cleanly"; }
+tail -n 1 "$planted/piuparts.log"
+
+echo "== Every documented command that makes the tarball refuses a clone that differs from its commit"
+clone=$planted/clone
+git clone --quiet --no-hardlinks . "$clone"
+echo "A change for a test of the refusal." >>"$clone/NEWS.md"
+refusal="$clone: 1 file differs from the commit (git status): commit the changes, or stash them, before making a release"
+for command in 'cmake -S . -B build -DORBIGRID_TESTS=OFF && cmake --build build --target source_tarball' \
+  'cmake --build build --target dist' packaging/make-debian-package packaging/make-windows-archive; do
+  if (cd "$clone" && bash -c "$command") >"$clone.log" 2>&1; then
+    ci_fail "$command made packages from a clone that differs from its commit"
+  fi
+  { [[ $(grep -c 'differ.* from the commit' "$clone.log") -eq 1 ]] && grep -qxF "$refusal" "$clone.log" &&
+    ! grep -q 'CMake Error' "$clone.log"; } ||
+    { cat "$clone.log"; ci_fail "$command did not refuse in the one line: $refusal"; }
+  tarballs=$(find "$clone" -name "$tarball")
+  [[ -z $tarballs ]] || ci_fail "$command made $tarballs"
+  echo "   $command: refused in one line"
+done

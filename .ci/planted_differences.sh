@@ -43,13 +43,13 @@ sed "${size_line}s/$size_text/$stale_size bytes/" README.md >"$planted/texts/REA
 digest_line=$(grep -n -m1 -F "$model_sha256" man/orbigrid.1 | cut -d: -f1)
 stale_digest=${model_sha256%?}$(tr 0-9a-f 1-9a-f0 <<<"${model_sha256: -1}")
 sed "${digest_line}s/$model_sha256/$stale_digest/" man/orbigrid.1 >"$planted/texts/orbigrid.1"
-! cmp -s README.md "$planted/texts/README.md" && ! cmp -s man/orbigrid.1 "$planted/texts/orbigrid.1" ||
+{ ! cmp -s README.md "$planted/texts/README.md" && ! cmp -s man/orbigrid.1 "$planted/texts/orbigrid.1"; } ||
   ci_fail "no stale figure planted"
 expect_check_to_fail texts_state_the_model "$planted/texts" README.md
 expect_check_to_fail texts_state_the_model "$planted/texts" orbigrid.1
 stale=$(texts_state_the_model "$planted/texts" README.md orbigrid.1 2>&1) && ci_fail "stale figures passed"
-grep -qF "  README.md:$size_line: $stale_size bytes, but the model has $size_text" <<<"$stale" &&
-  grep -qF "  orbigrid.1:$digest_line: SHA-256 $stale_digest, but the model has" <<<"$stale" ||
+{ grep -qF "  README.md:$size_line: $stale_size bytes, but the model has $size_text" <<<"$stale" &&
+  grep -qF "  orbigrid.1:$digest_line: SHA-256 $stale_digest, but the model has" <<<"$stale"; } ||
   ci_fail "the check of the texts does not name the stale figures' files and lines: $stale"
 echo "   the check of the texts names README.md:$size_line ($stale_size bytes) and" \
   "orbigrid.1:$digest_line (SHA-256 ...${stale_digest: -8}), as it must"
@@ -79,8 +79,10 @@ expect_check_to_fail expect_skips $'Rows/FailureCase.the_final_close_fails: need
 packager='test setting: user=65534(nobody) group=65534 umask=0022 tz=unset zone=UTC locale=unset/C.UTF-8 host=h folder=/b/tests folder_fs=ext4 tmp=/tmp tmp_fs=ext4 tmp_exec=yes proc=yes network=none processors=2 no_new_privs=1 cxx_library=libstdc++ address_sanitizer=no'
 echo "$packager" >"$planted/setting.log"
 expect_setting "a packager's run" "$planted/setting.log" 'user=65534(*)' network=none
-sed 's/user=65534(nobody)/user=0(root)/; s/network=none/network=lo,eth0/' "$planted/setting.log" \
-  >>"$planted/setting.log"
+# The second run's line made from the first into a variable, then added: sed reading the file
+# that it appends to would read its own output.
+root_run=$(sed 's/user=65534(nobody)/user=0(root)/; s/network=none/network=lo,eth0/' "$planted/setting.log")
+echo "$root_run" >>"$planted/setting.log"
 expect_check_to_fail expect_setting "one run as root" "$planted/setting.log" 'user=65534(*)'
 expect_check_to_fail expect_setting "one run with network" "$planted/setting.log" network=none
 expect_check_to_fail expect_setting "a key no run reports" "$planted/setting.log" shell=bash

@@ -11,7 +11,7 @@
 # Run alone from the clone's root: .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
 
-readme_build_command=$(readme_command 1)
+readme_build_command=$(doc_commands README.md build)
 echo "== README build command: $readme_build_command"
 CXXFLAGS=-Werror bash -c "$readme_build_command"
 expect_model "the README's build: orbigrid.cmod" <orbigrid.cmod
@@ -22,11 +22,10 @@ ci_install file
 
 echo "== The add-on from the README's build command, as built and as installed"
 addon=build/addon/orbigrid
-addon_files=$(cd "$addon" && find . | sort)
-[[ $addon_files == $'.\n./models\n./models/orbigrid.cmod\n./orbigrid.ssc' ]] ||
-  ci_fail "$addon holds, after the build:"$'\n'"$addon_files"
+expect_listing "$addon, after the build" "$(find "$addon" -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) |
+  LC_ALL=C sort)" "$(addon_files | with_folders "")"
 cmp addon/orbigrid.ssc "$addon/orbigrid.ssc"
-expect_model "$addon/models/orbigrid.cmod" <"$addon/models/orbigrid.cmod"
+expect_model "the add-on's model, as built" <"$addon/models/orbigrid.cmod"
 extras=$(mktemp -d)
 cmake --install build --component addon --prefix "$extras" >/dev/null
 [[ $(ls -A "$extras") == orbigrid ]] ||
@@ -36,16 +35,16 @@ rm -r "$extras"
 
 echo "== The README's other commands, in order, in one shell, after its build command"
 ./build/orbigrid
-doc_commands README.md | sed -n '3,$p' >build/readme-commands.sh
-[[ $(wc -l <build/readme-commands.sh) -eq 3 ]] ||
-  ci_fail "README.md: $(wc -l <build/readme-commands.sh) commands after the two, expected 3 (preview, add-on, install)"
+for name in preview addon install; do
+  doc_commands README.md "$name"
+done >build/readme-commands.sh
 cat build/readme-commands.sh
 bash -e build/readme-commands.sh >/dev/null
 cmp orbigrid.svg docs/orbigrid.svg
 rm orbigrid.cmod orbigrid.svg
 diff -r "$addon" /usr/share/celestia/extras/orbigrid
 ci_install man-db
-[[ $(command -v orbigrid) == /usr/local/bin/orbigrid ]] && man -w orbigrid | grep -q '^/usr/local/' ||
+{ [[ $(command -v orbigrid) == /usr/local/bin/orbigrid ]] && man -w orbigrid | grep -q '^/usr/local/'; } ||
   ci_fail "after the README's install: orbigrid is $(command -v orbigrid), its page $(man -w orbigrid)"
 # Taken away again, so that the packages' stages find only what they install.
 xargs rm <build/install_manifest.txt

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.
 ci_install git
-readme_test_command=$(readme_command 2)
+readme_test_command=$(doc_commands README.md test)
 echo "== README test command: $readme_test_command"
 CXXFLAGS=-Werror bash -c "$readme_test_command"
 # In CI's own setting every case can run: a skip fails.

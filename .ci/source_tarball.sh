@@ -20,9 +20,9 @@ tree=$unpacked/orbigrid-$version
 [[ $(ls -A "$unpacked") == "orbigrid-$version" && ! -e $tree/.git ]] ||
   ci_fail "$tarball holds $(ls -A "$unpacked") with$([[ -e $tree/.git ]] || echo "out") .git"
 
-for number in 1 2; do
-  command=$(readme_command "$number")
-  echo "== In the unpacked tarball, the README's command $number: $command"
+for name in build test; do
+  command=$(doc_commands README.md "$name")
+  echo "== In the unpacked tarball, the README's $name command: $command"
   (cd "$tree" && CXXFLAGS=-Werror bash -c "$command")
 done
 expect_model "the unpacked tarball's build: orbigrid.cmod" <"$tree/orbigrid.cmod"
@@ -32,6 +32,6 @@ if (cd "$tree" && cmake --build build --target source_tarball) >"$unpacked/refus
   ci_fail "source_tarball made a tarball without git"
 fi
 refusal="source_tarball: $tree is no git clone: the tarball is made from a clone's committed files"
-[[ $(grep -c '^source_tarball: ' "$unpacked/refusal.log") -eq 1 ]] &&
-  grep -qxF "$refusal" "$unpacked/refusal.log" && ! grep -q 'CMake Error' "$unpacked/refusal.log" ||
+{ [[ $(grep -c '^source_tarball: ' "$unpacked/refusal.log") -eq 1 ]] &&
+  grep -qxF "$refusal" "$unpacked/refusal.log" && ! grep -q 'CMake Error' "$unpacked/refusal.log"; } ||
   { cat "$unpacked/refusal.log"; ci_fail "source_tarball did not refuse in the one line: $refusal"; }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The package as Debian's builders make it: sbuild, in its unshare mode, builds the source
+# package (the tarball that `git archive` makes of this commit, with packaging/debian/ as its
+# debian/) in a pristine chroot of the release $1 (pristine_root: build-essential and apt alone),
+# into which it installs the Build-Depends and nothing else, without network, as an
+# unprivileged user. The tests pass and none skips, as their setting lines show (that user, the
+# loopback interface alone); lintian, the release's own in the chroot, has nothing to say of the
+# source package and the binary one; the package holds its files and the exact model and is
+# hardened. Then the same source cross-built for arm64 with the profiles cross and nocheck: the
+# package holds its files, the add-on's exact model (written by orbigrid built for this
+# machine), its programs are arm64's and hardened, and its orbigrid, run under qemu in the
+# chroot, writes the exact model.
+# Run alone, as root, from the clone's root: .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
+source "$(dirname "$0")/lib.sh"
+
+release=${1:?usage: .ci/sbuild.sh RELEASE}
+ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git
+# The unshare mode maps the IDs of the chroot's users onto the caller's subordinate ones.
+for ids in /etc/subuid /etc/subgid; do
+  grep -q '^root:' "$ids" 2>/dev/null || echo 'root:1000000:65536' >>"$ids"
+done
+chroot_tarball=$(pristine_root "$release")
+
+scratch=$(mktemp -d /tmp/orbigrid-sbuild.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+source_tree=$scratch/orbigrid-$version
+git -c tar.umask=022 archive --format=tar.gz "--prefix=orbigrid-$version/" \
+  -o "$scratch/orbigrid_$version.orig.tar.gz" HEAD
+tar -xzf "$scratch/orbigrid_$version.orig.tar.gz" -C "$scratch"
+cp -R "$source_tree/packaging/debian" "$source_tree/debian"
+(cd "$source_tree" && dpkg-source --build . >/dev/null)
+dsc=$scratch/orbigrid_$debian_version.dsc
+
+# Lintian fails the build on what it has to say; a package made for Debian 12 gets, from a later
+# release's lintian, tags that say only that a later standard, debhelper level and watch format
+# exist (debian/ states Debian 12's, where the release is made): those are shown, not failed on.
+newer_release_tags=out-of-date-standards-version,package-uses-old-debhelper-compat-version,older-debian-watch-file-standard
+lintian_options="--pedantic -I -E --display-experimental --fail-on=warning,error"
+[[ $release == bookworm ]] || lintian_options+=" --suppress-tags=$newer_release_tags"
+cat >"$scratch/sbuild.conf" <<'CONFIG'
+$chroot_mode = 'unshare';
+$lintian_require_success = 1;
+1;
+CONFIG
+
+# sbuild_build NAME OPTIONS...: builds the source package into $scratch/NAME, with the
+# Distribution of its changelog, and copies the test log and the setting lines out of the
+# chroot into $scratch/NAME/LastTest.log before it goes.
+sbuild_build() {
+  local name=$1 started=$SECONDS status=0
+  shift
+  mkdir "$scratch/$name"
+  echo "== sbuild $release $name: $*"
+  SBUILD_CONFIG=$scratch/sbuild.conf sbuild --chroot="$chroot_tarball" --dist=unstable \
+    --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
+    --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null' >$scratch/$name/LastTest.log" \
+    "$@" "$dsc" >"$scratch/$name.log" 2>&1 || status=$?
+  if ((status)); then
+    tail -n 80 "$scratch/$name.log"
+    # Unstable's passing fault: a package the build needs cannot be installed for the moment.
+    if [[ $release == unstable ]] && grep -q '^Fail-Stage: install-deps' "$scratch/$name.log"; then
+      echo "unstable's fault: the Build-Depends cannot be installed" >>"${CI_DISTRIBUTION_FAULT:-/dev/null}"
+      exit 75
+    fi
+    ci_fail "sbuild $release $name failed (status $status; the last lines of its log above)"
+  fi
+  echo "   built in $((SECONDS - started)) s"
+}
+
+sbuild_build native --source --run-lintian "--lintian-opts=$lintian_options"
+grep -q '^Lintian: pass' "$scratch/native.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/native.log")"
+echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/native.log")"
+grep -E '^[0-9]+: 100% tests passed, 0 tests failed out of [1-9][0-9]*$|^100% tests passed, 0 tests failed out of [1-9][0-9]*$' \
+  "$scratch/native.log" || ci_fail "dh_auto_test ran no tests, or not all passed"
+expect_no_skips "$scratch/native/LastTest.log"
+expect_setting "sbuild's tests" "$scratch/native/LastTest.log" 'user=!0(*)' network=lo 'folder=/build/*'
+arch=$(dpkg --print-architecture)
+cf_protection=""
+! grep -q -- ' -fcf-protection ' "$scratch/native.log" || cf_protection=cf-protection
+check_deb "$scratch/native/orbigrid_${debian_version}_$arch.deb" "$arch" "$cf_protection"
+
+# The arm64 orbigrid runs in the chroot under qemu, which the build adds to the Build-Depends.
+# Debian 12 and 13 call the emulator qemu-aarch64-static, unstable qemu-aarch64.
+# shellcheck disable=SC2016 # the shell in the chroot expands them
+run_arm64='cd "$(mktemp -d)" && qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64) && "$qemu" %SBUILD_PKGBUILD_DIR/debian/orbigrid/usr/bin/orbigrid && echo "arm64 orbigrid under qemu: $(ls -A) $(sha256sum <orbigrid.cmod)"'
+sbuild_build arm64 --host=arm64 --profiles=cross,nocheck --add-depends=qemu-user-static:native \
+  "--finished-build-commands=sh -c '$run_arm64'"
+grep -q "Writing the add-on's model with orbigrid built for the build machine" "$scratch/arm64.log" ||
+  ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
+check_deb "$scratch/arm64/orbigrid_${debian_version}_arm64.deb" arm64
+grep -qxF "arm64 orbigrid under qemu: orbigrid.cmod $model_sha256  -" "$scratch/arm64.log" ||
+  ci_fail "the arm64 orbigrid under qemu did not write the exact model: $(grep 'arm64 orbigrid under qemu' "$scratch/arm64.log")"
+echo "   the arm64 orbigrid under qemu wrote the exact model"
