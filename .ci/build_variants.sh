@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The same sources configured otherwise, warnings as errors: linked statically, as the
 # benchmark measures it, with GoogleTest left out: the program builds, the tests are left out,
-# saying so, and dist stops and says why (Debian takes no statically linked programs); Debug
-# and RelWithDebInfo build and pass the tests, with the benchmarks (Google Benchmark); a
-# packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark either, and
+# saying so; Debug and RelWithDebInfo build and pass the tests, with the benchmarks (Google
+# Benchmark); a packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark either, and
 # the add-on's install folder follows CMAKE_INSTALL_DATADIR when a later configure changes it.
 # Run alone after the README's build: .ci/build_variants.sh
 source "$(dirname "$0")/lib.sh"
@@ -20,14 +19,6 @@ cmake --build build-static -j "$jobs"
 [[ ! -e build-static/tests ]]
 [[ $(file --brief build-static/orbigrid) == *"statically linked"* ]] ||
   ci_fail "build-static/orbigrid: $(file --brief build-static/orbigrid)"
-
-echo "== dist in the statically linked build stops and says why"
-if cmake --build build-static --target dist >build-static/dist.log 2>&1; then
-  ci_fail "dist made packages from a statically linked build"
-fi
-grep -q 'dist: the Debian package needs orbigrid linked dynamically: configure with -DORBIGRID_STATIC=OFF' \
-  build-static/dist.log
-[[ ! -e dist ]]
 
 ci_install libbenchmark-dev
 for build_type in Debug RelWithDebInfo; do

@@ -102,6 +102,22 @@ lintian_tags=$(lintian --pedantic -I -E --display-experimental "$debian_build/or
 [[ -z $lintian_tags ]] || ci_fail "lintian --pedantic -I -E --display-experimental:"$'\n'"$lintian_tags"
 echo "   lintian --pedantic: nothing to say of the source package and the binary one"
 
+echo "== dist again in the guide's build folder: nothing of an earlier build packed; SOURCE_DATE_EPOCH taken"
+# A file that an earlier build left in the add-on archive's staging folder is not packed again;
+# a SOURCE_DATE_EPOCH given to the build step alone, with no new configure, is every entry's
+# time, and without it the archive is as before.
+cp "dist/$addon_zip" "$planted/$addon_zip"
+echo "left by an earlier build" >"build-deb/packages/staging/orbigrid-addon-$version/orbigrid/stale.txt"
+cmake --build build-deb --target dist >/dev/null
+cmp "dist/$addon_zip" "$planted/$addon_zip" || ci_fail "dist packed what an earlier build left"
+SOURCE_DATE_EPOCH=$((epoch + 86400)) cmake --build build-deb --target dist >/dev/null
+zip_time=$(TZ=UTC0 date -d "@$(((epoch + 86400 + 1) / 2 * 2))" +%Y%m%d.%H%M%S)
+expect_zip_entries_settled "dist/$addon_zip"
+cmake --build build-deb --target dist >/dev/null
+cmp "dist/$addon_zip" "$planted/$addon_zip" || ci_fail "dist without SOURCE_DATE_EPOCH made another $addon_zip"
+(cd dist && sha256sum --check --strict --quiet SHA256SUMS)
+echo "   the same $addon_zip again; with SOURCE_DATE_EPOCH, entries of that time"
+
 echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
 root_tarball=$(pristine_root bookworm)
 autopkgtest --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \

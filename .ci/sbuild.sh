@@ -44,18 +44,20 @@ $lintian_require_success = 1;
 1;
 CONFIG
 
-# sbuild_build NAME OPTIONS...: builds the source package into $scratch/NAME, with the
-# Distribution of its changelog, and copies the test log and the setting lines out of the
-# chroot into $scratch/NAME/LastTest.log before it goes.
+# sbuild_build NAME ARCH OPTIONS...: builds the source package for ARCH into $scratch/NAME, with
+# the Distribution of its changelog; its log becomes $scratch/NAME.log, and the test log, with
+# the tests' setting lines, is copied out of the chroot into $scratch/NAME/LastTest.log.
 sbuild_build() {
-  local name=$1 started=$SECONDS status=0
-  shift
+  local name=$1 arch=$2 started=$SECONDS status=0
+  shift 2
   mkdir "$scratch/$name"
   echo "== sbuild $release $name: $*"
   SBUILD_CONFIG=$scratch/sbuild.conf sbuild --chroot="$chroot_tarball" --dist=unstable \
     --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
     --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null' >$scratch/$name/LastTest.log" \
-    "$@" "$dsc" >"$scratch/$name.log" 2>&1 || status=$?
+    "$@" "$dsc" >"$scratch/$name.out" 2>&1 || status=$?
+  cp "$scratch/$name/orbigrid_${debian_version}_$arch.build" "$scratch/$name.log" 2>/dev/null ||
+    cp "$scratch/$name.out" "$scratch/$name.log"
   if ((status)); then
     tail -n 80 "$scratch/$name.log"
     # Unstable's passing fault: a package the build needs cannot be installed for the moment.
@@ -68,7 +70,7 @@ sbuild_build() {
   echo "   built in $((SECONDS - started)) s"
 }
 
-sbuild_build native --source --run-lintian "--lintian-opts=$lintian_options"
+sbuild_build native "$(dpkg --print-architecture)" --source --run-lintian "--lintian-opts=$lintian_options"
 grep -q '^Lintian: pass' "$scratch/native.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/native.log")"
 echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/native.log")"
 grep -E '^[0-9]+: 100% tests passed, 0 tests failed out of [1-9][0-9]*$|^100% tests passed, 0 tests failed out of [1-9][0-9]*$' \
@@ -84,7 +86,7 @@ check_deb "$scratch/native/orbigrid_${debian_version}_$arch.deb" "$arch" "$cf_pr
 # Debian 12 and 13 call the emulator qemu-aarch64-static, unstable qemu-aarch64.
 # shellcheck disable=SC2016 # the shell in the chroot expands them
 run_arm64='cd "$(mktemp -d)" && qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64) && "$qemu" %SBUILD_PKGBUILD_DIR/debian/orbigrid/usr/bin/orbigrid && echo "arm64 orbigrid under qemu: $(ls -A) $(sha256sum <orbigrid.cmod)"'
-sbuild_build arm64 --host=arm64 --profiles=cross,nocheck --add-depends=qemu-user-static:native \
+sbuild_build arm64 arm64 --host=arm64 --profiles=cross,nocheck --add-depends=qemu-user-static:native \
   "--finished-build-commands=sh -c '$run_arm64'"
 grep -q "Writing the add-on's model with orbigrid built for the build machine" "$scratch/arm64.log" ||
   ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
