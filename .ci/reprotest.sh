@@ -29,7 +29,7 @@ chmod 755 "$scratch/bin/sudo"
 
 # The builds' own report of their setting, before the commands.
 # shellcheck disable=SC2016 # expanded by the build's shell
-report_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -s) date=$(date -u +%F)"'
+report_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
 # reprotest_dist NAME SOURCE COMMAND: reprotest over COMMAND in a copy of the clone SOURCE, with
 # every variation, its log in $scratch/NAME.log and its status returned.
 reprotest_dist() {
@@ -54,11 +54,11 @@ reprotest_dist packages "$scratch/source" "DEB_BUILD_OPTIONS=nocheck $commands" 
   { tail -n 60 "$scratch/packages.log"; ci_fail "reprotest: the packages differ between the builds"; }
 grep -qx 'Reproduction successful' "$scratch/packages.log" ||
   { tail -n 20 "$scratch/packages.log"; ci_fail "reprotest did not say the reproduction was successful"; }
-echo "   the same bytes: $(cd "$scratch/packages/control/dist" && echo *) ($((SECONDS - started)) s)"
+echo "   the same bytes: $(cd "$scratch/packages/control/source-root/dist" && echo *) ($((SECONDS - started)) s)"
 mapfile -t settings < <(grep -h '^build setting: ' "$scratch/packages.log")
 ((${#settings[@]} == 2)) || ci_fail "reprotest's builds reported ${#settings[@]} settings, not 2"
 printf '   %s\n' "${settings[@]}"
-for key in user umask tz locale host domain processors folder folder_fs home date; do
+for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
   first=$(grep -o " $key=[^ ]*" <<<"${settings[0]}")
   second=$(grep -o " $key=[^ ]*" <<<"${settings[1]}")
   [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's two builds did not differ in $key:$first,$second"
@@ -70,7 +70,7 @@ echo "== reprotest given a planted fault: a package that stores the name of its 
 clone_commit "$scratch/planted"
 printf '\nexecute_after_dh_auto_install:\n\thostname >debian/orbigrid/usr/share/doc/orbigrid/built-on\n' \
   >>"$scratch/planted/packaging/debian/rules"
-GIT_AUTHOR_DATE=@0 GIT_COMMITTER_DATE=@0 git -C "$scratch/planted" -c user.name=CI \
+GIT_AUTHOR_DATE=2026-12-24T12:00:00Z GIT_COMMITTER_DATE=2026-12-24T12:00:00Z git -C "$scratch/planted" -c user.name=CI \
   -c user.email=ci@localhost commit --quiet --all --message "A planted fault"
 if reprotest_dist planted "$scratch/planted" 'DEB_BUILD_OPTIONS=nocheck packaging/make-debian-package'; then
   ci_fail "reprotest passed packages that store their build's host name"
