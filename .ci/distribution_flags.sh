@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The build as distributions make it, with their whole flag sets, plain CMake: Fedora's
 # CXXFLAGS (which give -Wall themselves) and LDFLAGS, build type None and RelWithDebInfo, and
-# Debian's from dpkg-buildflags with hardening=+all, build type None. Each builds with warnings
-# as errors, every test passes, none skipped, and every compile line carries each flag once:
-# the project adds none of its flags that the packager gave, and gives the build type's own
-# flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the packager gave. First the check of
+# Debian's from dpkg-buildflags with hardening=+all, build type None and none at all. Each
+# builds with warnings as errors, every test passes, none skipped, and every compile line
+# carries each flag once: the project adds none of its flags that the packager gave, gives the
+# build type's own flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the packager gave,
+# and no optimisation level where the packager gave one (Release's -O3). First the check of
 # the compile lines itself, on planted lines: each fault must fail it.
 # Run alone from the clone's root: .ci/distribution_flags.sh
 source "$(dirname "$0")/lib.sh"
@@ -37,19 +38,21 @@ expect_check_to_fail expect_flags_once "$(planted_log "" -Wall wall_twice)" "$fe
 expect_check_to_fail expect_flags_once "$(planted_log "" -fcf-protection twice)" "$fedora_cxxflags"
 expect_check_to_fail expect_flags_once "$(planted_log "-O2 -g -DNDEBUG" "" build_type_twice)" "$fedora_cxxflags"
 expect_check_to_fail expect_flags_once "$(planted_log "" "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2" fortify)" "$fedora_cxxflags"
+expect_check_to_fail expect_flags_once "$(planted_log "-O3 -DNDEBUG" "" release_level)" "$fedora_cxxflags"
 expect_check_to_fail expect_flags_once "$(planted_log "" "" missing)" "$fedora_cxxflags -fhardened"
 { cat "$(planted_log "-DNDEBUG" "" first)"; sed 's/main[.]cpp/grid.cpp/g; s/ -Wextra / -Wextra -Wextra /' "$planted/first.log"; } >"$planted/second_file.log"
 expect_check_to_fail expect_flags_once "$planted/second_file.log" "$fedora_cxxflags"
 echo "-c src/main.cpp.o" >"$planted/none.log"
 expect_check_to_fail expect_flags_once "$planted/none.log" "$fedora_cxxflags"
 
-# distribution_build NAME BUILD_TYPE CXXFLAGS LDFLAGS
+# distribution_build NAME BUILD_TYPE CXXFLAGS LDFLAGS; BUILD_TYPE "default" gives none.
 distribution_build() {
-  local build=build-distribution-$1-$2 started=$SECONDS
+  local build=build-distribution-$1-$2 started=$SECONDS build_type=()
+  [[ $2 == default ]] || build_type=(-DCMAKE_BUILD_TYPE="$2")
   echo "== $1: CXXFLAGS=\"$3\" LDFLAGS=\"$4\", build type $2"
   rm -rf "$build"
   mkdir "$build"
-  if ! { CXXFLAGS=$3 LDFLAGS=$4 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$2" -DORBIGRID_TESTS=ON \
+  if ! { CXXFLAGS=$3 LDFLAGS=$4 cmake -S . -B "$build" "${build_type[@]}" -DORBIGRID_TESTS=ON \
     -DORBIGRID_WERROR=ON -DCMAKE_VERBOSE_MAKEFILE=ON && cmake --build "$build" -j "$jobs"; } \
     >"$build/build.log" 2>&1; then
     tail -n 60 "$build/build.log"
@@ -63,3 +66,5 @@ distribution_build() {
 distribution_build fedora None "$fedora_cxxflags" "$fedora_ldflags"
 distribution_build fedora RelWithDebInfo "$fedora_cxxflags" "$fedora_ldflags"
 distribution_build debian None "$debian_cxxflags" "$debian_ldflags"
+# No build type: the project's default, Release, adds no optimisation level to the packager's.
+distribution_build debian default "$debian_cxxflags" "$debian_ldflags"
