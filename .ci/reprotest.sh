@@ -34,7 +34,7 @@ report_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=
 # every variation, its log in $scratch/NAME.log and its status returned.
 reprotest_dist() {
   local name=$1 source=$2 command=$3 status=0
-  (cd "$source" && PATH=$scratch/bin:$PATH reprotest --store-dir="$scratch/$name" \
+  (cd "$source" && PATH=$scratch/bin:$PATH reprotest --store-dir="$scratch/store-$name" \
     --vary=user_group.available+=$builder:$builder --vary=domain_host.use_sudo=1 \
     --min-cpus="$(((jobs + 1) / 2))" "$report_setting && $command" 'dist/*') \
     >"$scratch/$name.log" 2>&1 || status=$?
@@ -54,7 +54,7 @@ reprotest_dist packages "$scratch/source" "DEB_BUILD_OPTIONS=nocheck $commands" 
   { tail -n 60 "$scratch/packages.log"; ci_fail "reprotest: the packages differ between the builds"; }
 grep -qx 'Reproduction successful' "$scratch/packages.log" ||
   { tail -n 20 "$scratch/packages.log"; ci_fail "reprotest did not say the reproduction was successful"; }
-echo "   the same bytes: $(cd "$scratch/packages/control/source-root/dist" && echo *) ($((SECONDS - started)) s)"
+echo "   the same bytes: $(cd "$scratch/store-packages/control/source-root/dist" && echo *) ($((SECONDS - started)) s)"
 mapfile -t settings < <(grep -h '^build setting: ' "$scratch/packages.log")
 ((${#settings[@]} == 2)) || ci_fail "reprotest's builds reported ${#settings[@]} settings, not 2"
 printf '   %s\n' "${settings[@]}"
@@ -75,7 +75,7 @@ GIT_AUTHOR_DATE=2026-12-24T12:00:00Z GIT_COMMITTER_DATE=2026-12-24T12:00:00Z git
 if reprotest_dist planted "$scratch/planted" 'DEB_BUILD_OPTIONS=nocheck packaging/make-debian-package'; then
   ci_fail "reprotest passed packages that store their build's host name"
 fi
-grep -q 'built-on' "$scratch/planted/experiment-1.diffoscope.out" ||
+grep -q 'built-on' "$scratch/store-planted/experiment-1.diffoscope.out" ||
   { tail -n 40 "$scratch/planted.log"; ci_fail "reprotest failed, but diffoscope does not show the planted difference"; }
 echo "   reprotest failed, and diffoscope shows the planted file:"
-grep -m 3 'built-on' "$scratch/planted/experiment-1.diffoscope.out" | sed 's/^/     /'
+grep -m 3 'built-on' "$scratch/store-planted/experiment-1.diffoscope.out" | sed 's/^/     /'

@@ -14,15 +14,16 @@
 source "$(dirname "$0")/lib.sh"
 
 release=${1:?usage: .ci/sbuild.sh RELEASE}
-ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git
-# The unshare mode maps the IDs of the chroot's users onto the caller's subordinate ones.
-for ids in /etc/subuid /etc/subgid; do
-  grep -q '^root:' "$ids" 2>/dev/null || echo 'root:1000000:65536' >>"$ids"
-done
+ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git passwd
 chroot_tarball=$(pristine_root "$release")
-
-scratch=$(mktemp -d /tmp/orbigrid-sbuild.XXXXXX)
+# sbuild runs as a user of its own, as Debian's builders do; the unshare mode maps the IDs of
+# the chroot's users onto that user's subordinate ones.
+builder=orbigrid-sbuild
+scratch=$(mktemp -d /var/tmp/orbigrid-sbuild.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
+id -u "$builder" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$builder"
+grep -q "^$builder:" /etc/subuid || usermod --add-subuids 1000000-1065535 --add-subgids 1000000-1065535 "$builder"
+mkdir "$scratch/home"
 debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 source_tree=$scratch/orbigrid-$version
 git -c tar.umask=022 archive --format=tar.gz "--prefix=orbigrid-$version/" \
@@ -31,6 +32,7 @@ tar -xzf "$scratch/orbigrid_$version.orig.tar.gz" -C "$scratch"
 cp -R "$source_tree/packaging/debian" "$source_tree/debian"
 (cd "$source_tree" && dpkg-source --build . >/dev/null)
 dsc=$scratch/orbigrid_$debian_version.dsc
+chown -R "$builder:" "$scratch"
 
 # Lintian fails the build on what it has to say; a package made for Debian 12 gets, from a later
 # release's lintian, tags that say only that a later standard, debhelper level and watch format
@@ -50,12 +52,13 @@ CONFIG
 sbuild_build() {
   local name=$1 arch=$2 started=$SECONDS status=0
   shift 2
-  mkdir "$scratch/$name"
+  runuser -u "$builder" -- mkdir "$scratch/$name"
   echo "== sbuild $release $name: $*"
-  SBUILD_CONFIG=$scratch/sbuild.conf sbuild --chroot="$chroot_tarball" --dist=unstable \
+  (cd "$scratch" && runuser -u "$builder" -- env HOME="$scratch/home" SBUILD_CONFIG="$scratch/sbuild.conf" \
+    sbuild --chroot="$chroot_tarball" --dist=unstable \
     --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
     --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null' >$scratch/$name/LastTest.log" \
-    "$@" "$dsc" >"$scratch/$name.out" 2>&1 || status=$?
+    "$@" "$dsc") >"$scratch/$name.out" 2>&1 || status=$?
   cp "$scratch/$name/orbigrid_${debian_version}_$arch.build" "$scratch/$name.log" 2>/dev/null ||
     cp "$scratch/$name.out" "$scratch/$name.log"
   if ((status)); then
