@@ -22,9 +22,11 @@ namespace {
 
 const std::filesystem::path source_dir = ORBIGRID_SOURCE_DIR;
 
-// What the texts state of the grid, measured on the model as the reader sees it. The meshes
-// come in the order that model_structure_test.cpp checks: 25 circles, the spokes, the axis
-// marker, four tick rings.
+// What the texts state of the grid, measured on the model as the reader sees it. Each mesh is
+// found by what it is, not by where it stands, so that a change to one part of the grid (a
+// circle more) leaves the measures of the others, and the texts that state them, as they were:
+// the circles are the line strips, the axis marker is the mesh drawn in red (material 1), the
+// spokes are the other line list with the longest segments, and the rest are the tick rings.
 struct grid_measures {
   double circle_count = 0, first_circle = 0, last_circle = 0;
   double spoke_degrees = 0, hub = 0, reach = 0, axis_end = 0;
@@ -36,27 +38,51 @@ double distance_from_origin(const vertex& point) {
   return std::hypot(double{point.x}, double{point.y});
 }
 
+// The length of a line list's first segment.
+double first_segment_length(const mesh& lines) {
+  return distance_from_origin(lines.vertices.at(1)) - distance_from_origin(lines.vertices.at(0));
+}
+
 grid_measures measured() {
   const line_model model = read_line_model(testing::generated_model());
   grid_measures measures;
-  std::vector<const mesh*> circles;
+  std::vector<const mesh*> circles, lines;
+  const mesh* axis_marker = nullptr;
   for (const mesh& each : model.meshes) {
-    if (each.groups.at(0).primitive == line_primitive::line_strip) circles.push_back(&each);
+    const line_group& group = each.groups.at(0);
+    if (group.primitive == line_primitive::line_strip) {
+      circles.push_back(&each);
+    } else if (group.material == 1) {
+      axis_marker = &each;
+    } else {
+      lines.push_back(&each);
+    }
+  }
+  if (circles.empty() || axis_marker == nullptr || lines.size() < 5) {
+    ADD_FAILURE() << "the model lacks circles, an axis marker, spokes or four tick rings";
+    return measures;
   }
   measures.circle_count = static_cast<double>(circles.size());
   measures.first_circle = distance_from_origin(circles.front()->vertices.at(0));
   measures.last_circle = distance_from_origin(circles.back()->vertices.at(0));
-  const mesh& spokes = model.meshes.at(25);
+  measures.axis_end = axis_marker->vertices.at(1).x;
+  // The spokes first, then the tick rings from the innermost out.
+  std::sort(lines.begin(), lines.end(), [](const mesh* a, const mesh* b) {
+    return first_segment_length(*a) > first_segment_length(*b);
+  });
+  std::sort(lines.begin() + 1, lines.end(), [](const mesh* a, const mesh* b) {
+    return distance_from_origin(a->vertices.at(1)) < distance_from_origin(b->vertices.at(1));
+  });
+  const mesh& spokes = *lines.front();
   measures.hub = distance_from_origin(spokes.vertices.at(0));
   measures.reach = distance_from_origin(spokes.vertices.at(1));
   const vertex& second_spoke = spokes.vertices.at(3);
   measures.spoke_degrees = std::atan2(second_spoke.y, second_spoke.x) * 180 / std::numbers::pi;
-  measures.axis_end = model.meshes.at(26).vertices.at(1).x;
   double* const rings[] = {&measures.ring_1, &measures.ring_2, &measures.ring_3, &measures.ring_4};
   for (int ring = 0; ring < 4; ++ring) {
-    const mesh& ticks = model.meshes.at(27 + ring);
+    const mesh& ticks = *lines.at(ring + 1);
     *rings[ring] = distance_from_origin(ticks.vertices.at(1));
-    measures.tick_length = *rings[ring] - distance_from_origin(ticks.vertices.at(0));
+    measures.tick_length = first_segment_length(ticks);
   }
   measures.grid_grey = model.materials.at(0).diffuse[0];
   measures.unused_grey = model.materials.at(2).diffuse[0];

@@ -31,7 +31,7 @@ TEST(ProgramOutput, WritesTheExactModelAndNothingElse) {
 
   const std::string model = read_file(folder.path() / "orbigrid.cmod");
   EXPECT_EQ(model.size(), model_size) << model_facts_hint;
-  EXPECT_EQ(std::count(model.begin(), model.end(), '\n'), model_line_count);
+  EXPECT_EQ(std::count(model.begin(), model.end(), '\n'), model_line_count) << model_facts_hint;
   EXPECT_EQ(sha256_hex(model), model_sha256) << model_facts_hint;
 }
 

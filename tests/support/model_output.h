@@ -7,14 +7,14 @@
 
 namespace orbigrid::testing {
 
-// The model's size and digest, from tests/model_facts.cmake through the build.
+// The model's size, lines and digest, from tests/model_facts.cmake through the build.
 inline constexpr std::size_t model_size = ORBIGRID_MODEL_SIZE;
+inline constexpr std::size_t model_line_count = ORBIGRID_MODEL_LINES;
 inline constexpr std::string_view model_sha256 = ORBIGRID_MODEL_SHA256;
-inline constexpr std::size_t model_line_count = 16'110;
-// Where those two live, and what comes along with a change, for a failing test to say.
+// Where those live, and what comes along with a change, for a failing test to say.
 inline constexpr std::string_view model_facts_hint =
-    "model_size and model_sha256 live in tests/model_facts.cmake: if the model changed on "
-    "purpose, set them there to the new model's, update the figures in the texts (test "
+    "model_size, model_lines and model_sha256 live in tests/model_facts.cmake: if the model "
+    "changed on purpose, set them there to the new model's, update the figures in the texts (test "
     "shipped_texts_state_the_built_model) and draw docs/orbigrid.svg again, as "
     "docs/DEVELOPMENT.md says under \"Changing the model\"";
 
