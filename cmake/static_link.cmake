@@ -6,6 +6,13 @@
 include(CheckLinkerFlag)
 
 function(orbigrid_choose_link target)
+  # The toolchain's or the packager's linker flags may link statically already (the Windows
+  # toolchain file does): the configure line then says so.
+  separate_arguments(linker_flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  if("-static" IN_LIST linker_flags)
+    message(STATUS "orbigrid: static link, because CMAKE_EXE_LINKER_FLAGS give -static")
+    return()
+  endif()
   set(reason "")
   if(NOT ORBIGRID_STATIC)
     set(reason "ORBIGRID_STATIC is OFF, the default")
@@ -25,9 +32,7 @@ function(orbigrid_choose_link target)
   if(reason STREQUAL "")
     target_link_options(${target} PRIVATE -static)
     message(STATUS "orbigrid: static link")
-    set(ORBIGRID_LINKED_STATICALLY TRUE PARENT_SCOPE)
   else()
     message(STATUS "orbigrid: dynamic link, because ${reason}")
-    set(ORBIGRID_LINKED_STATICALLY FALSE PARENT_SCOPE)
   endif()
 endfunction()
