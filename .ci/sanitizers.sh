@@ -5,6 +5,8 @@
 # Run alone from the clone's root: .ci/sanitizers.sh
 source "$(dirname "$0")/lib.sh"
 
+# git, for the test of dist's check of a clone, which skips without it.
+ci_install cmake g++ libgtest-dev git
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBIGRID_SANITIZE=ON -DORBIGRID_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -LE exhaustive --no-tests=error --output-on-failure -j "$jobs"
