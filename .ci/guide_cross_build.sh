@@ -5,11 +5,7 @@
 # Run alone from the clone's root: .ci/guide_cross_build.sh
 source "$(dirname "$0")/lib.sh"
 
-guide_cross_command=$(doc_commands docs/DEVELOPMENT.md cross-build)
-[[ -n $guide_cross_command && $guide_cross_command != *$'\n'* ]] ||
-  ci_fail "docs/DEVELOPMENT.md: expected one command in the block named cross-build"
-echo "== docs/DEVELOPMENT.md: $guide_cross_command"
-bash -c "$guide_cross_command"
+run_doc_commands docs/DEVELOPMENT.md cross-build || ci_fail "docs/DEVELOPMENT.md: the cross build failed"
 grep -q '^ORBIGRID_QEMU:FILEPATH=/' build-arm64/CMakeCache.txt ||
   ci_fail "the guide's cross build found no emulator: $(grep '^ORBIGRID_QEMU' build-arm64/CMakeCache.txt)"
 expect_model "the guide's cross build: build-arm64/addon/orbigrid/models/orbigrid.cmod" \
