@@ -83,14 +83,16 @@ release_apt_options() {
 
 # Prints the path of a tarball of a pristine Debian root of the release $1, the buildd variant
 # (build-essential and apt, nothing else) that sbuild, autopkgtest and piuparts start from, made
-# with mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots.
+# with mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots. It holds
+# apt-utils too: else sbuild's cross build copies this machine's apt solver into the root,
+# which a later release's apt library cannot run. piuparts takes only a gzipped tarball.
 pristine_root() {
-  local release=$1 tarball=/var/tmp/orbigrid-roots/$1-buildd.tar options
+  local release=$1 tarball=/var/tmp/orbigrid-roots/$1-buildd.tar.gz options
   if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
     ci_install mmdebstrap uidmap
     mkdir -p "${tarball%/*}"
     mapfile -t options < <(release_apt_options "$release")
-    mmdebstrap --quiet --variant=buildd --skip=output/mknod --format=tar "${options[@]}" \
+    mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=output/mknod "${options[@]}" \
       "$release" "$tarball.new" "$(debian_mirror)" >&2
     mv "$tarball.new" "$tarball"
   fi

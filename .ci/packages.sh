@@ -120,10 +120,16 @@ echo "   the same $addon_zip again; with SOURCE_DATE_EPOCH, entries of that time
 
 echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
 root_tarball=$(pristine_root bookworm)
-autopkgtest --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
+# autopkgtest's unshare testbed maps the root's users onto root's subordinate IDs.
+for ids in /etc/subuid /etc/subgid; do
+  grep -q '^root:' "$ids" 2>/dev/null || echo 'root:2000000:65536' >>"$ids"
+done
+# -U: the root holds no package lists, which the test's Depends need.
+autopkgtest -U --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
   unshare --release bookworm --tarball "$root_tarball" ||
   ci_fail "autopkgtest of $deb failed (its log: above)"
-piuparts --basetgz="$root_tarball" --distribution=bookworm "dist/$deb" >"$planted/piuparts.log" 2>&1 ||
+piuparts --basetgz="$root_tarball" --distribution=bookworm --keep-sources-list --no-upgrade-test \
+  "dist/$deb" >"$planted/piuparts.log" 2>&1 ||
   { tail -n 40 "$planted/piuparts.log"; ci_fail "piuparts: $deb does not install and purge cleanly"; }
 tail -n 1 "$planted/piuparts.log"
 

@@ -57,7 +57,7 @@ sbuild_build() {
   (cd "$scratch" && runuser -u "$builder" -- env HOME="$scratch/home" SBUILD_CONFIG="$scratch/sbuild.conf" \
     sbuild --chroot="$chroot_tarball" --dist=unstable \
     --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
-    --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null' >$scratch/$name/LastTest.log" \
+    --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null || true' >$scratch/$name/LastTest.log" \
     "$@" "$dsc") >"$scratch/$name.out" 2>&1 || status=$?
   cp "$scratch/$name/orbigrid_${debian_version}_$arch.build" "$scratch/$name.log" 2>/dev/null ||
     cp "$scratch/$name.out" "$scratch/$name.log"
