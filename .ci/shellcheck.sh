@@ -23,7 +23,10 @@ check_scripts() {
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
-printf '#!/bin/sh\nsed "s/a/b/" "$1" >>"$1"\n' >"$planted/reads-its-own-output"
+cat >"$planted/reads-its-own-output" <<'PLANTED'
+#!/bin/sh
+sed "s/a/b/" "$1" >>"$1"
+PLANTED
 expect_check_to_fail check_scripts "$planted/reads-its-own-output"
 mapfile -t scripts < <(shell_scripts)
 ((${#scripts[@]} > 20)) || ci_fail "found only ${#scripts[@]} shell scripts: ${scripts[*]}"
