@@ -92,6 +92,7 @@ pristine_root() {
     ci_install mmdebstrap uidmap
     mkdir -p "${tarball%/*}"
     mapfile -t options < <(release_apt_options "$release")
+    rm -f "$tarball.new"
     mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=output/mknod "${options[@]}" \
       "$release" "$tarball.new" "$(debian_mirror)" >&2
     mv "$tarball.new" "$tarball"

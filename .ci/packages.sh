@@ -120,9 +120,12 @@ echo "   the same $addon_zip again; with SOURCE_DATE_EPOCH, entries of that time
 
 echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
 root_tarball=$(pristine_root bookworm)
-# autopkgtest's unshare testbed maps the root's users onto root's subordinate IDs.
+# autopkgtest's unshare testbed maps the root's users onto root's subordinate IDs, which
+# Debian 12's unshare --map-auto takes from the first line of /etc/subuid and /etc/subgid.
 for ids in /etc/subuid /etc/subgid; do
-  grep -q '^root:' "$ids" 2>/dev/null || echo 'root:2000000:65536' >>"$ids"
+  touch "$ids"
+  head -n 1 "$ids" | grep -q '^root:' || sed -i '/^root:/d; 1i root:2000000:65536' "$ids"
+  [[ -s $ids ]] || echo 'root:2000000:65536' >"$ids"
 done
 # -U: the root holds no package lists, which the test's Depends need.
 autopkgtest -U --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
