@@ -88,14 +88,17 @@ release_apt_options() {
 # which a later release's apt library cannot run. piuparts takes only a gzipped tarball.
 pristine_root() {
   local release=$1 tarball=/var/tmp/orbigrid-roots/$1-buildd.tar.gz options
+  # mmdebstrap takes the format from the name's ending: the one being made ends alike.
+  local making=${tarball%.tar.gz}.new.tar.gz
   if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
     ci_install mmdebstrap uidmap
     mkdir -p "${tarball%/*}"
     mapfile -t options < <(release_apt_options "$release")
-    rm -f "$tarball.new"
+    rm -rf "$making"
     mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=output/mknod "${options[@]}" \
-      "$release" "$tarball.new" "$(debian_mirror)" >&2
-    mv "$tarball.new" "$tarball"
+      "$release" "$making" "$(debian_mirror)" >&2
+    rm -rf "$tarball"
+    mv "$making" "$tarball"
   fi
   echo "$tarball"
 }
