@@ -6,7 +6,7 @@
 # feature that the architecture $1 (dpkg's name) can have and that the report says is missing;
 # fails if there is one, or if the report names no feature (hardening-check read no program).
 # Not counted: control flow integrity, which no program linked on Debian 12 gets, as its C
-# library's start files carry no IBT/SHSTK property (.ci/check_packages.sh looks for the endbr64
+# library's start files carry no IBT/SHSTK property (check_deb in .ci/lib.sh looks for the endbr64
 # instructions of -fcf-protection instead); Branch Protection, ARM's BTI and PAC, which
 # hardening-check reports from devscripts 2.25 on, but on arm64. "unknown" is no fault, as for
 # hardening-check itself: a program may have nothing for the feature to protect.

@@ -32,8 +32,10 @@ texts_state_the_model() {  # the texts $2... of the folder $1
   cmake -DMODEL="$planted/built.cmod" -DROOT="$1" -DTEXTS="${texts%;}" \
     -P tests/check_model_texts.cmake
 }
-texts_state_the_model "$PWD" README.md man/orbigrid.1 packaging/description.txt \
-  packaging/README-windows.txt >/dev/null
+# The texts that state the model's figures, as tests/CMakeLists.txt lists them.
+read -r -a model_texts < <(sed -n 's/^set(model_texts \(.*\))$/\1/p' tests/CMakeLists.txt)
+((${#model_texts[@]})) || ci_fail "tests/CMakeLists.txt lists no model_texts"
+texts_state_the_model "$PWD" "${model_texts[@]}" >/dev/null
 mkdir "$planted/texts"
 IFS=: read -r size_line size_text < <(grep -n -m1 -oE '[0-9]+(,[0-9]{3})+ bytes' README.md) ||
   ci_fail "README.md states no byte count"
