@@ -6,10 +6,10 @@
 # unprivileged user. The tests pass and none skips, as their setting lines show (that user, the
 # loopback interface alone); lintian, the release's own in the chroot, has nothing to say of the
 # source package and the binary one; the package holds its files and the exact model and is
-# hardened. Then the same source cross-built for arm64 with the profiles cross and nocheck: the
-# package holds its files, the add-on's exact model (written by orbigrid built for this
-# machine), its programs are arm64's and hardened, and its orbigrid, run under qemu in the
-# chroot, writes the exact model.
+# hardened. Then the same source cross-built for arm64 with the profiles cross and nocheck:
+# lintian again, the package holds its files, the add-on's exact model (written by orbigrid
+# built for this machine), its programs are arm64's and hardened, and its orbigrid, run under
+# qemu in the chroot, writes the exact model.
 # Run alone, as root, from the clone's root: .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
 source "$(dirname "$0")/lib.sh"
 
@@ -89,8 +89,10 @@ check_deb "$scratch/native/orbigrid_${debian_version}_$arch.deb" "$arch" "$cf_pr
 # Debian 12 and 13 call the emulator qemu-aarch64-static, unstable qemu-aarch64.
 # shellcheck disable=SC2016 # the shell in the chroot expands them
 run_arm64='cd "$(mktemp -d)" && qemu=$(command -v qemu-aarch64-static || command -v qemu-aarch64) && "$qemu" %SBUILD_PKGBUILD_DIR/debian/orbigrid/usr/bin/orbigrid && echo "arm64 orbigrid under qemu: $(ls -A) $(sha256sum <orbigrid.cmod)"'
-sbuild_build arm64 arm64 --host=arm64 --profiles=cross,nocheck --add-depends=qemu-user-static:native \
+sbuild_build arm64 arm64 --host=arm64 --profiles=cross,nocheck --run-lintian "--lintian-opts=$lintian_options" \
+  --add-depends=qemu-user-static:native \
   "--finished-build-commands=sh -c '$run_arm64'"
+grep -q '^Lintian: pass' "$scratch/arm64.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/arm64.log")"
 grep -q "Writing the add-on's model with orbigrid built for the build machine" "$scratch/arm64.log" ||
   ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
 check_deb "$scratch/arm64/orbigrid_${debian_version}_arm64.deb" arm64
