@@ -81,13 +81,17 @@ release_apt_options() {
   [[ $1 != unstable && $1 != sid ]] || echo "--aptopt=Acquire::Check-Valid-Until \"false\""
 }
 
-# Prints the path of a tarball of a pristine Debian root of the release $1, the buildd variant
-# (build-essential and apt, nothing else) that sbuild, autopkgtest and piuparts start from, made
-# with mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots. It holds
-# apt-utils too: else sbuild's cross build copies this machine's apt solver into the root,
-# which a later release's apt library cannot run. piuparts takes only a gzipped tarball.
+# Prints the path of a gzipped tarball of a pristine Debian root of the release $1, made with
+# mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots: by default
+# the buildd variant (build-essential and apt, nothing else) that sbuild and autopkgtest start
+# from, with apt-utils, without which sbuild's cross build copies this machine's apt solver
+# into the root, where a later release's apt library cannot run it; with $2 = minbase, the
+# smallest system apt works in, which piuparts starts from (in a buildd root, installing a
+# package leaves a debconf folder behind that piuparts counts against it).
 pristine_root() {
-  local release=$1 tarball=/var/tmp/orbigrid-roots/$1-buildd.tar.gz options
+  local release=$1 variant=${2:-buildd}
+  local tarball=/var/tmp/orbigrid-roots/$1-$variant.tar.gz options includes=()
+  [[ $variant != buildd ]] || includes=(--include=apt-utils)
   # mmdebstrap takes the format from the name's ending: the one being made ends alike.
   local making=${tarball%.tar.gz}.new.tar.gz
   if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
@@ -95,7 +99,7 @@ pristine_root() {
     mkdir -p "${tarball%/*}"
     mapfile -t options < <(release_apt_options "$release")
     rm -rf "$making"
-    mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=output/mknod "${options[@]}" \
+    mmdebstrap --quiet --variant="$variant" "${includes[@]}" --skip=output/mknod "${options[@]}" \
       "$release" "$making" "$(debian_mirror)" >&2
     rm -rf "$tarball"
     mv "$making" "$tarball"

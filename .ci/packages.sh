@@ -6,7 +6,8 @@
 # exactly their files, the exact model, one time and the rights 755/644; the Windows programs
 # load only Windows' own DLLs and run under Wine; the Debian package holds exactly its files,
 # is hardened, lintian has nothing to say of it, and autopkgtest tests it installed in a
-# pristine Debian 12 root (debian/tests), and piuparts sees it install, purge and leave nothing.
+# pristine Debian 12 root (debian/tests), and piuparts sees it install, purge and leave nothing
+# in another.
 # Last, every documented command that makes the source tarball refuses a clone whose tracked
 # files differ from its commit, in one line, and makes no tarball.
 # Run alone, as root, from the clone's root, after the README's build: .ci/packages.sh
@@ -131,7 +132,7 @@ done
 autopkgtest -U --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
   unshare --release bookworm --tarball "$root_tarball" ||
   ci_fail "autopkgtest of $deb failed (its log: above)"
-piuparts --basetgz="$root_tarball" --distribution=bookworm --keep-sources-list --no-upgrade-test \
+piuparts --basetgz="$(pristine_root bookworm minbase)" --distribution=bookworm --keep-sources-list --no-upgrade-test \
   "dist/$deb" >"$planted/piuparts.log" 2>&1 ||
   { tail -n 40 "$planted/piuparts.log"; ci_fail "piuparts: $deb does not install and purge cleanly"; }
 tail -n 1 "$planted/piuparts.log"
