@@ -140,7 +140,7 @@ tail -n 1 "$planted/piuparts.log"
 echo "== Every documented command that makes the tarball refuses a clone that differs from its commit"
 clone=$planted/clone
 git clone --quiet --no-hardlinks . "$clone"
-echo "A change for a test of the refusal." >>"$clone/NEWS.md"
+echo "A change for a test of the refusal." >>"$clone/addon/README.txt"
 refusal="$clone: 1 file differs from the commit (git status): commit the changes, or stash them, before making a release"
 for command in 'cmake -S . -B build -DORBIGRID_TESTS=OFF && cmake --build build --target source_tarball' \
   'cmake --build build --target dist' packaging/make-debian-package packaging/make-windows-archive; do
