@@ -65,6 +65,6 @@ distribution_build() {
 }
 distribution_build fedora None "$fedora_cxxflags" "$fedora_ldflags"
 distribution_build fedora RelWithDebInfo "$fedora_cxxflags" "$fedora_ldflags"
-distribution_build debian None "$debian_cxxflags" "$debian_ldflags"
+# Build type None with Debian's flags is dh's build, which .ci/sbuild.sh checks the same way.
 # No build type: the project's default, Release, adds no optimisation level to the packager's.
 distribution_build debian default "$debian_cxxflags" "$debian_ldflags"

@@ -30,13 +30,14 @@ chmod 755 "$scratch/bin/sudo"
 # The builds' own report of their setting, before the commands.
 # shellcheck disable=SC2016 # expanded by the build's shell
 report_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
-# reprotest_dist NAME SOURCE COMMAND: reprotest over COMMAND in a copy of the clone SOURCE, with
-# every variation, its log in $scratch/NAME.log and its status returned.
+# reprotest_dist NAME SOURCE COMMAND [MIN_CPUS]: reprotest over COMMAND in a copy of the clone
+# SOURCE, with every variation, the first build on MIN_CPUS processors (half of them if not
+# given), its log in $scratch/NAME.log and its status returned.
 reprotest_dist() {
-  local name=$1 source=$2 command=$3 status=0
+  local name=$1 source=$2 command=$3 min_cpus=${4:-$(((jobs + 1) / 2))} status=0
   (cd "$source" && PATH=$scratch/bin:$PATH reprotest --store-dir="$scratch/store-$name" \
     --vary=user_group.available+=$builder:$builder --vary=domain_host.use_sudo=1 \
-    --min-cpus="$(((jobs + 1) / 2))" "$report_setting && $command" 'dist/*') \
+    --min-cpus="$min_cpus" "$report_setting && $command" 'dist/*') \
     >"$scratch/$name.log" 2>&1 || status=$?
   return "$status"
 }
@@ -72,7 +73,7 @@ printf '\nexecute_after_dh_auto_install:\n\thostname >debian/orbigrid/usr/share/
   >>"$scratch/planted/packaging/debian/rules"
 GIT_AUTHOR_DATE=2026-12-24T12:00:00Z GIT_COMMITTER_DATE=2026-12-24T12:00:00Z git -C "$scratch/planted" -c user.name=CI \
   -c user.email=ci@localhost commit --quiet --all --message "A planted fault"
-if reprotest_dist planted "$scratch/planted" 'DEB_BUILD_OPTIONS=nocheck packaging/make-debian-package'; then
+if reprotest_dist planted "$scratch/planted" 'DEB_BUILD_OPTIONS=nocheck packaging/make-debian-package' "$jobs"; then
   ci_fail "reprotest passed packages that store their build's host name"
 fi
 grep -q 'built-on' "$scratch/store-planted/experiment-1.diffoscope.out" ||

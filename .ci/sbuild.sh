@@ -80,6 +80,17 @@ grep -E '^[0-9]+: 100% tests passed, 0 tests failed out of [1-9][0-9]*$|^100% te
   "$scratch/native.log" || ci_fail "dh_auto_test ran no tests, or not all passed"
 expect_no_skips "$scratch/native/LastTest.log"
 expect_setting "sbuild's tests" "$scratch/native/LastTest.log" 'user=!0(*)' network=lo 'folder=/build/*'
+# dh's compile lines: each flag once, and dpkg-buildflags' -O2 the only optimisation level;
+# with this machine's release, every flag its dpkg-buildflags gives but the one that names the
+# build folder.
+source .ci/compile_line.sh
+given_flags=-O2
+if [[ $release == bookworm ]]; then
+  given_flags=$(for flags in CXXFLAGS CPPFLAGS; do
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$flags"
+  done | tr ' ' '\n' | grep -v -e '^$' -e prefix-map | tr '\n' ' ')
+fi
+expect_flags_once "$scratch/native.log" "$given_flags"
 arch=$(dpkg --print-architecture)
 cf_protection=""
 ! grep -q -- ' -fcf-protection ' "$scratch/native.log" || cf_protection=cf-protection
