@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The README's second command, in the clone the first built in: it builds the tests and runs
 # them, warnings as errors (CXXFLAGS); then, as the README says to ask for it, the exhaustive
-# comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores,
-# unless the argument is --no-exhaustive (Debian 13 and unstable, for CI's time).
-# Run alone from the clone's root: .ci/readme_tests.sh [--no-exhaustive]
+# comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores.
+# Run alone from the clone's root: .ci/readme_tests.sh
 source "$(dirname "$0")/lib.sh"
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.
@@ -13,7 +12,6 @@ echo "== README test command: $readme_test_command"
 CXXFLAGS=-Werror bash -c "$readme_test_command"
 # In CI's own setting every case can run: a skip fails.
 expect_no_skips build/Testing/Temporary/LastTest.log
-[[ ${1:-} != --no-exhaustive ]] || exit 0
 
 echo "== The exhaustive comparison, asked for"
 cmake -S . -B build -DORBIGRID_EXHAUSTIVE_TESTS=ON >/dev/null
