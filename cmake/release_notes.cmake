@@ -1,6 +1,6 @@
-# Reads the release notes, NEWS.md: the one changelog, from which the Debian package's
-# changelog, the manual pages' date and the packages' time are made. Included by the scripts
-# that make them. After the lines above the first entry (a title, a few words), each release
+# Reads the release notes, NEWS.md: the one changelog, from which the manual pages' date and
+# the archives' time are made, and whose newest entry the Debian changelog's must match.
+# Included by the scripts that make them and by the check of the Debian changelog. After the lines above the first entry (a title, a few words), each release
 # has one entry, the newest first:
 #
 #   ## orbigrid 1.1 (2027-03-01)
