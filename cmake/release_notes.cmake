@@ -1,7 +1,8 @@
 # Reads the release notes, NEWS.md: the one changelog, from which the manual pages' date and
 # the archives' time are made, and whose newest entry the Debian changelog's must match.
-# Included by the scripts that make them and by the check of the Debian changelog. After the lines above the first entry (a title, a few words), each release
-# has one entry, the newest first:
+# Included by the scripts that make them and by the check of the Debian changelog. After the
+# lines above the first entry (a title, a few words), each release has one entry, the newest
+# first:
 #
 #   ## orbigrid 1.1 (2027-03-01)
 #
