@@ -25,13 +25,13 @@ id -u "$builder" >/dev/null 2>&1 || useradd --system --no-create-home --shell /u
 grep -q "^$builder:" /etc/subuid || usermod --add-subuids 1000000-1065535 --add-subgids 1000000-1065535 "$builder"
 mkdir "$scratch/home"
 debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
-source_tree=$scratch/orbigrid-$version
-git -c tar.umask=022 archive --format=tar.gz "--prefix=orbigrid-$version/" \
-  -o "$scratch/orbigrid_$version.orig.tar.gz" HEAD
-tar -xzf "$scratch/orbigrid_$version.orig.tar.gz" -C "$scratch"
-cp -R "$source_tree/packaging/debian" "$source_tree/debian"
+# The source package of the tarball that the build's target source_tarball makes.
+source packaging/lib.sh
+cmake -S . -B build-sbuild -DORBIGRID_TESTS=OFF >/dev/null
+cmake --build build-sbuild --target source_tarball >/dev/null
+source_tree=$(debian_source_tree "build-sbuild/orbigrid-$version.tar.gz" "$scratch/source")
 (cd "$source_tree" && dpkg-source --build . >/dev/null)
-dsc=$scratch/orbigrid_$debian_version.dsc
+dsc=$scratch/source/orbigrid_$debian_version.dsc
 chown -R "$builder:" "$scratch"
 
 # Lintian fails the build on what it has to say; a package made for Debian 12 gets, from a later

@@ -21,3 +21,17 @@ install_missing() {
   apt-get -o DPkg::Lock::Timeout=900 update
   DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "${missing[@]}"
 }
+
+# The Debian source tree of the tarball $1 in the new folder $2: the tarball beside it as the
+# upstream one, orbigrid_<version>.orig.tar.gz, unpacked, with its packaging/debian/ as
+# debian/. Prints the tree's path.
+debian_source_tree() {
+  local tarball=$1 folder=$2 version
+  version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.txt)
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$tarball" "$folder/orbigrid_$version.orig.tar.gz"
+  tar -xzf "$tarball" -C "$folder"
+  cp -R "$folder/orbigrid-$version/packaging/debian" "$folder/orbigrid-$version/debian"
+  echo "$folder/orbigrid-$version"
+}
