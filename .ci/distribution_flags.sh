@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build as distributions make it, with their whole flag sets, plain CMake: Fedora's
 # CXXFLAGS (which give -Wall themselves) and LDFLAGS, build type None and RelWithDebInfo, and
-# Debian's from dpkg-buildflags with hardening=+all, build type None and none at all. Each
+# Debian's from dpkg-buildflags with hardening=+all and no build type (build type None is dh's,
+# which .ci/sbuild.sh checks in sbuild's log). Each
 # builds with warnings as errors, every test passes, none skipped, and every compile line
 # carries each flag once: the project adds none of its flags that the packager gave, gives the
 # build type's own flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the packager gave,
