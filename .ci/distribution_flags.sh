@@ -3,8 +3,9 @@
 # CXXFLAGS (which give -Wall themselves) and LDFLAGS, build type None and RelWithDebInfo, and
 # Debian's from dpkg-buildflags with hardening=+all and no build type (build type None is dh's,
 # which .ci/sbuild.sh checks in sbuild's log). Each builds with warnings as errors, every
-# test passes, none skipped, and every compile line carries each flag once: the project adds none of its flags that the packager gave, gives the
-# build type's own flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the packager gave,
+# test passes, none skipped, and every compile line carries each flag once: the project adds
+# none of its flags that the packager gave, gives the build type's own flags (RelWithDebInfo's
+# -O2 -g -DNDEBUG) but for those the packager gave,
 # and no optimisation level where the packager gave one (Release's -O3). First the check of
 # the compile lines itself, on planted lines: each fault must fail it.
 # Run alone from the clone's root: .ci/distribution_flags.sh
