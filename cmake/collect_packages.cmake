@@ -39,7 +39,13 @@ foreach(package IN LISTS PACKAGES)
     message(FATAL_ERROR "dist made ${name}, which is not named as a package of version "
                         "${VERSION}: collect_packages.cmake must know every package's name")
   endif()
-  file(COPY "${package}" DESTINATION "${DIST}")
+  # Copied whatever the times say: file(COPY) leaves alone a copy whose time is within a second
+  # of its source's, and a package made again that soon would keep the one before.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E copy "${package}" "${DIST}/${name}"
+                  RESULT_VARIABLE copied)
+  if(NOT copied STREQUAL "0")
+    message(FATAL_ERROR "cannot copy ${package} into ${DIST}: ${copied}")
+  endif()
 endforeach()
 
 file(GLOB names RELATIVE "${DIST}" "${DIST}/*")

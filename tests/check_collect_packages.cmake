@@ -3,7 +3,8 @@
 # version 1.1 run it: the folder holds packages of earlier versions, which must go, and files
 # of the user's, some named almost as packages are, which must stay as they are. After each
 # build the folder holds this version's packages of both builds so far, and SHA256SUMS lists
-# exactly those. A package named as no package of the version is refused. Usage:
+# exactly those. A package made again within the same second, with other bytes, replaces the
+# one before. A package named as no package of the version is refused. Usage:
 #   cmake -DSCRIPT=<collect_packages.cmake> -DFOLDER=<folder> -P check_collect_packages.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -94,6 +95,31 @@ if(NOT status STREQUAL "0")
 endif()
 expect_dist(win64 orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid_1.1-1_amd64.deb
   orbigrid-1.1-win64.zip)
+
+# The Debian package made again within a second of the last, as two quick builds make it: other
+# bytes, the same time (both unpacked from archives that store one time). dist must take the
+# package it was given, not keep the one before for a time that looks the same.
+file(MAKE_DIRECTORY "${FOLDER}/again/first" "${FOLDER}/again/second")
+set(rebuilt orbigrid_1.1-1_amd64.deb)
+foreach(build IN ITEMS first second)
+  file(WRITE "${FOLDER}/again/${build}/${rebuilt}" "${rebuilt} of the ${build} quick build\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${FOLDER}/again/${build}.tar"
+                          "--mtime=2027-01-01 12:00:00 UTC" "${rebuilt}"
+                  WORKING_DIRECTORY "${FOLDER}/again/${build}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+foreach(build IN ITEMS first second)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${FOLDER}/again/${build}.tar"
+                  WORKING_DIRECTORY "${FOLDER}/deb" COMMAND_ERROR_IS_FATAL ANY)
+  collect(deb 1.1 ${rebuilt})
+  file(READ "${dist}/${rebuilt}" taken)
+  file(SHA256 "${FOLDER}/deb/${rebuilt}" digest)
+  file(STRINGS "${dist}/SHA256SUMS" listed REGEX "  ${rebuilt}$")
+  if(NOT status STREQUAL "0" OR NOT taken STREQUAL "${rebuilt} of the ${build} quick build\n"
+     OR NOT listed STREQUAL "${digest}  ${rebuilt}")
+    string(APPEND failures "\n  after the ${build} of two quick builds (status ${status}), the dist "
+      "folder's ${rebuilt} holds \"${taken}\", SHA256SUMS lists \"${listed}\", expected ${digest}")
+  endif()
+endforeach()
 
 # A package of another version, or of no known name, would be listed nowhere.
 foreach(name IN ITEMS orbigrid-1.2.tar.gz orbigrid-extra-1.1.zip)
