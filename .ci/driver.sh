@@ -14,7 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/clone/.ci" "$scratch/clone/tests"
 cp .ci/lib.sh "$scratch/clone/.ci/"
 cp CMakeLists.txt "$scratch/clone/"
-cp tests/CMakeLists.txt "$scratch/clone/tests/"
+cp tests/model_facts.cmake "$scratch/clone/tests/"
 git -C "$scratch/clone" init -q
 git -C "$scratch/clone" add .
 git -C "$scratch/clone" -c user.name=CI -c user.email=ci@localhost commit -q -m "CI's driver"
@@ -55,17 +55,31 @@ expect_driver_output() {
   done
 }
 
+# expect_driver_row STAGE RESULT: the driver's table has the row of STAGE with RESULT, and in
+# between the stage's seconds, whatever they are (a busy machine takes longer), or none for a
+# stage that did not run.
+expect_driver_row() {
+  awk -v name="$1 " -v result="$2" '
+    index($0, name) == 1 && match(rest = substr($0, length(name) + 1), /^ *[0-9]*  /) &&
+      substr(rest, RLENGTH + 1) == result { found = 1 }
+    END { exit !found }' "$scratch/driver.log" ||
+    { cat "$scratch/driver.log" >&2; ci_fail "the driver's table lacks the row: $1 ... $2"; }
+}
+
 drive passes
 expect_driver_output "exit status 0"
+expect_driver_row "stand-in that passes" passed
 drive passes fails must-not-run
-expect_driver_output "==== CI FAILED in stage stand-in that fails" "exit status 1" \
-  "$(ci_summary_row "stand-in that must-not-run" "" "not run")"
+expect_driver_output "==== CI FAILED in stage stand-in that fails" "exit status 1"
+expect_driver_row "stand-in that fails" "FAILED (3)"
+expect_driver_row "stand-in that must-not-run" "not run"
 [[ ! -e $scratch/ran-after-a-failure ]] || ci_fail "a stage ran after one had failed"
 echo "   a failing stand-in stage stops the run, named, with exit status 1; the next did not run"
 drive finds-unstable-at-fault passes
-expect_driver_output "exit status 0" "$(ci_summary_row "stand-in that passes" 0 passed)" \
-  "$(ci_summary_row "stand-in that finds-unstable-at-fault" 0 \
-    "not run, unstable's fault: wine64 (its libwine cannot be installed)")"
+expect_driver_output "exit status 0"
+expect_driver_row "stand-in that passes" passed
+expect_driver_row "stand-in that finds-unstable-at-fault" \
+  "not run, unstable's fault: wine64 (its libwine cannot be installed)"
 drive exits-75-naming-no-fault passes
 expect_driver_output "==== CI FAILED in stage stand-in that exits-75-naming-no-fault" "exit status 1"
 echo "   a stand-in stage that unstable's packages stop is not run, naming them, and the run goes on"

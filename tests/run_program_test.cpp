@@ -58,18 +58,17 @@ TEST(RunProgram, EndsAProgramThatOutlivesItsTimeLimit) {
   const int write_end = above_standard(ends[1]);
   ASSERT_GE(read_end, 0);
   ASSERT_GE(write_end, 0);
+  // An hour: a harness that waited for it instead of killing it would outlive the test's
+  // own limit and fail, however fast or slow the machine.
   run_options options;
-  options.arguments = {"30"};
+  options.arguments = {"3600"};
   options.time_limit = std::chrono::seconds(1);
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(failure_of(host_program("/bin/sleep"), options),
             "/bin/sleep was still running after 1 s and was killed");
-  const auto took = std::chrono::steady_clock::now() - started;
   close(write_end);
-  EXPECT_LT(took, std::chrono::seconds(10));
   pollfd gone = {read_end, POLLIN, 0};
   EXPECT_EQ(poll(&gone, 1, 0), 1);
-  EXPECT_NE(gone.revents & POLLHUP, 0) << "sleep 30 is still running";
+  EXPECT_NE(gone.revents & POLLHUP, 0) << "sleep 3600 is still running";
   close(read_end);
 }
 
