@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The same sources configured otherwise, warnings as errors: linked statically, as the
 # benchmark measures it, with GoogleTest left out: the program builds, the tests are left out,
-# saying so; Debug and RelWithDebInfo build and pass the tests, with the benchmarks (Google
-# Benchmark); a packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark either, and
-# the add-on's install folder follows CMAKE_INSTALL_DATADIR when a later configure changes it.
+# saying so; a packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark
+# either, and the add-on's install folder follows CMAKE_INSTALL_DATADIR when a later configure
+# changes it. (The Debug build is the sanitizers' stage's, RelWithDebInfo the distribution
+# flags' stage's, each with the tests and the benchmarks.)
 # Run alone after the README's build: .ci/build_variants.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install cmake g++ libgtest-dev git file
+ci_install cmake g++ file
 echo "== Static, without GoogleTest: the program builds, the tests are left out, saying so"
 mkdir -p build-static
 cmake -S . -B build-static -DORBIGRID_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
@@ -19,15 +20,6 @@ cmake --build build-static -j "$jobs"
 [[ ! -e build-static/tests ]]
 [[ $(file --brief build-static/orbigrid) == *"statically linked"* ]] ||
   ci_fail "build-static/orbigrid: $(file --brief build-static/orbigrid)"
-
-ci_install libbenchmark-dev
-for build_type in Debug RelWithDebInfo; do
-  echo "== $build_type"
-  cmake -S . -B "build-$build_type" -DCMAKE_BUILD_TYPE="$build_type" -DORBIGRID_WERROR=ON
-  cmake --build "build-$build_type" -j "$jobs"
-  ctest --test-dir "build-$build_type" -LE exhaustive --no-tests=error --output-on-failure -j "$jobs"
-  expect_no_skips "build-$build_type/Testing/Temporary/LastTest.log"
-done
 
 echo "== A packager's build: -DBUILD_TESTING=OFF, the data folder changed at a second configure"
 build="build-packager"

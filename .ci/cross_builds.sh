@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program and its tests built for other processors and for Windows, run under qemu-user
-# and Wine: the model must not depend on the processor, its floating point, its byte order or
+# and Wine (for 64-bit ARM, the developer's guide's cross build, as written): the model must not depend on the processor, its floating point, its byte order or
 # the system, so each target's tests pass and the model its build writes has the one digest.
 # On Windows the programs' own code writes their error lines and the preview's partial file:
 # there the tests run them, under Wine, on a console too (a pseudo-terminal that `script` makes).
@@ -16,6 +16,8 @@ ci_install cmake libgtest-dev git
 for target in "${targets[@]}"; do
   case $target in
   mingw-w64-x86_64) ci_install g++-mingw-w64-x86-64 wine wine64 bsdutils ;;
+  # The guide's commands install its compiler.
+  aarch64-linux-gnu) ;;
   *-linux-gnu*) [[ -e cmake/toolchains/$target.cmake ]] || ci_fail "no toolchain file for $target"
     ci_install "g++-$target" qemu-user-static ;;
   *) ci_fail "no cross target $target: the targets are ${all_targets[*]}" ;;
@@ -24,6 +26,17 @@ done
 
 for target in "${targets[@]}"; do
   case $target in
+  # The developer's guide's cross build for 64-bit ARM ("### Other processors"), as written, in
+  # one shell: it installs what it needs and finds the emulator itself.
+  aarch64-linux-gnu)
+    echo "== aarch64-linux-gnu: the developer's guide's cross build"
+    report=$PWD/build-arm64/Testing/ctest-report.xml
+    rm -f "$report"
+    run_doc_commands docs/DEVELOPMENT.md cross-build "--output-junit $report" ||
+      ci_fail "docs/DEVELOPMENT.md: the cross build failed"
+    grep -q '^ORBIGRID_QEMU:FILEPATH=/' build-arm64/CMakeCache.txt ||
+      ci_fail "the guide's cross build found no emulator: $(grep '^ORBIGRID_QEMU' build-arm64/CMakeCache.txt)"
+    expect_cross_build "the guide's arm64 build, under $(sed -n 's/^ORBIGRID_QEMU:FILEPATH=//p' build-arm64/CMakeCache.txt)" build-arm64 ;;
   # 32-bit x86 with and without optimisation: its x87 unit is where unrounded floats show.
   i686-linux-gnu)
     check_target i686-linux-gnu Release
@@ -43,4 +56,4 @@ grep -q '^-- orbigrid: static link, because CMAKE_EXE_LINKER_FLAGS give -static$
 # Here, where everything they need is at hand (Wine, and `script` for the console), no Windows
 # test skips but the stand-in for the POSIX-only ones.
 expect_skips "orbigrid_program_tests: the program, tool, add-on and manual page tests start programs with fork and exec, as another user and under limits: POSIX systems only" \
-  build-cross-mingw-w64-x86_64-Release/Testing/Temporary/LastTest.log
+  build-cross-mingw-w64-x86_64-Release/Testing/ctest-report.xml

@@ -12,10 +12,11 @@ source "$(dirname "$0")/lib.sh"
 [[ -x build/tests/orbigrid_program_tests ]] ||
   ci_fail "no test build in build/: run the README's test command first"
 ci_install disorderfs mount
-rm -f build/Testing/Temporary/LastTest.log
+report=$PWD/build/Testing/ctest-report.xml
+rm -f "$report"
 beneath=$(mktemp -d)
 trap 'rmdir "$beneath"' EXIT
-export clone=$PWD beneath jobs
+export clone=$PWD beneath jobs report
 # shellcheck disable=SC2016 # the inner shell expands them
 unshare -m bash -euo pipefail -c '
   mount --bind "$clone" "$beneath"
@@ -29,10 +30,11 @@ unshare -m bash -euo pipefail -c '
     exit 1
   fi
   ctest --test-dir build -LE exhaustive --no-tests=error --output-on-failure -j "$jobs" \
-    >disorderfs.log 2>&1 || { cat disorderfs.log; exit 1; }
+    --output-junit "$report" >disorderfs.log 2>&1 || { cat disorderfs.log; exit 1; }
 '
 tail -n 3 disorderfs.log
-expect_no_skips build/Testing/Temporary/LastTest.log
-expect_setting "on disorderfs, as root" build/Testing/Temporary/LastTest.log "folder=$PWD/build*" \
+expect_tests_ran "on disorderfs" "$(defined_tests build)" "$report"
+expect_no_skips "$report"
+expect_setting "on disorderfs, as root" "$report" "folder=$PWD/build*" \
   folder_fs=fuse 'user=0(root)'
 rm disorderfs.log

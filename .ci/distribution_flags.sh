@@ -1,28 +1,22 @@
 #!/usr/bin/env bash
 # The build as distributions make it, with their whole flag sets, plain CMake: Fedora's
-# CXXFLAGS (which give -Wall themselves) and LDFLAGS, build type None and RelWithDebInfo, and
-# Debian's from dpkg-buildflags with hardening=+all and no build type (build type None is dh's,
-# which .ci/sbuild.sh checks in sbuild's log). Each builds with warnings as errors, every
-# test passes, none skipped, and every compile line carries each flag once: the project adds
-# none of its flags that the packager gave, gives the build type's own flags (RelWithDebInfo's
-# -O2 -g -DNDEBUG) but for those the packager gave,
-# and no optimisation level where the packager gave one (Release's -O3). First the check of
-# the compile lines itself, on planted lines: each fault must fail it.
+# CXXFLAGS (which give -Wall themselves) and LDFLAGS, with no build type (the project's
+# default, Release) and with RelWithDebInfo. (Build type None with Debian's flags is dh's
+# build, whose compile lines .ci/packages.sh and .ci/sbuild.sh check the same way.) Each builds
+# with warnings as errors, with the benchmarks, every test passes, none skipped, and every
+# compile line carries each flag once: the project adds none of its flags that the packager
+# gave, gives the build type's own flags (RelWithDebInfo's -O2 -g -DNDEBUG) but for those the
+# packager gave, and no optimisation level where the packager gave one (Release's -O3). First
+# the check of the compile lines itself, on planted lines: each fault must fail it.
 # Run alone from the clone's root: .ci/distribution_flags.sh
 source "$(dirname "$0")/lib.sh"
 source .ci/compile_line.sh
 
-ci_install cmake g++ libgtest-dev dpkg-dev
+ci_install cmake g++ libgtest-dev libbenchmark-dev
 # Fedora's flags for C++ (redhat-rpm-config), less the options that name files only Fedora
 # has (its redhat-hardened-cc1 and annobin compiler settings).
 fedora_cxxflags="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer"
 fedora_ldflags="-Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now -Wl,--build-id=sha1"
-# Debian's, as debhelper passes them: CPPFLAGS folded into CXXFLAGS.
-debian_flags() {
-  DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
-}
-debian_cxxflags="$(debian_flags CXXFLAGS) $(debian_flags CPPFLAGS)"
-debian_ldflags=$(debian_flags LDFLAGS)
 
 echo "== The compile line check, on planted lines"
 planted=$(mktemp -d)
@@ -59,13 +53,13 @@ distribution_build() {
     tail -n 60 "$build/build.log"
     ci_fail "the $1 build with build type $2 failed (the last lines of $build/build.log above)"
   fi
-  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs"
-  expect_no_skips "$build/Testing/Temporary/LastTest.log"
+  [[ -x $build/bench/orbigrid_benchmarks ]] || ci_fail "the $1 $2 build built no benchmarks"
+  ci_ctest "$build" "$PWD/$build/Testing/ctest-report.xml"
+  expect_tests_ran "$1 $2" "$(defined_tests "$build")" "$PWD/$build/Testing/ctest-report.xml"
+  expect_no_skips "$PWD/$build/Testing/ctest-report.xml"
   expect_flags_once "$build/build.log" "$3"
   echo "   $1 $2: $((SECONDS - started)) s"
 }
-distribution_build fedora None "$fedora_cxxflags" "$fedora_ldflags"
-distribution_build fedora RelWithDebInfo "$fedora_cxxflags" "$fedora_ldflags"
-# Build type None with Debian's flags is dh's build, which .ci/sbuild.sh checks the same way.
 # No build type: the project's default, Release, adds no optimisation level to the packager's.
-distribution_build debian default "$debian_cxxflags" "$debian_ldflags"
+distribution_build fedora default "$fedora_cxxflags" "$fedora_ldflags"
+distribution_build fedora RelWithDebInfo "$fedora_cxxflags" "$fedora_ldflags"

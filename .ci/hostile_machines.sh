@@ -37,11 +37,22 @@ no_copy_runs() {
 
 # Runs the README build's tests in a mount namespace of its own, after the given mount
 # command; they must skip what $2 says (lines "test: reason") and report the setting $3...
+report=$PWD/build/Testing/ctest-report.xml
 ctest_after_mount() {
-  unshare -m bash -c "$1"' && ctest --test-dir build -LE exhaustive --no-tests=error -j '"$jobs" \
+  rm -f "$report"
+  unshare -m bash -c "$1"' && ctest --test-dir build -LE exhaustive --no-tests=error -j '"$jobs"' --output-junit '"$report" \
     >hostile.log 2>&1 || { cat hostile.log; return 1; }
-  expect_skips "$2" build/Testing/Temporary/LastTest.log
-  expect_setting "this machine" build/Testing/Temporary/LastTest.log "${@:3}"
+  expect_tests_ran "this machine" "$(defined_tests build)" "$report"
+  expect_skips "$2" "$report"
+  expect_setting "this machine" "$report" "${@:3}"
+}
+# gtest_run REPORT PROGRAM [ARGUMENTS...]: a test program run alone, its output added to
+# hostile.log and its GoogleTest report written anew into REPORT.
+gtest_run() {
+  local report=$1
+  shift
+  rm -f "$report"
+  "$@" --gtest_output="xml:$report" >>hostile.log 2>&1 || { cat hostile.log; exit 1; }
 }
 
 # The build folder open to all takes every folder above it open to others' search, as many
@@ -80,45 +91,49 @@ orbigrid.cmod")" proc=no
 echo "-- seccomp refused: strace fails every seccomp() of each test program and its children"
 ci_install strace mount
 rm -f hostile.log
-for tests in build/tests/orbigrid_{unit,program,tool,addon,manual_page}_tests; do
-  strace -f -qq -o /dev/null -e trace=seccomp -e inject=seccomp:error=ENOSYS "$tests" \
-    >>hostile.log 2>&1 || { cat hostile.log; exit 1; }
+reports=()
+for tests in orbigrid_{unit,program,tool,addon,manual_page}_tests; do
+  reports+=("$PWD/build/$tests-seccomp.xml")
+  gtest_run "${reports[-1]}" strace -f -qq -o /dev/null -e trace=seccomp \
+    -e inject=seccomp:error=ENOSYS "build/tests/$tests"
 done
 expect_skips "$(skips "$close_rows" "this system refuses the seccomp filter that makes a close \
-fail (Function not implemented)")" hostile.log
+fail (Function not implemented)")" "${reports[@]}"
 
 echo "-- The close supervisor's answers refused, as Linux 5.0 to 5.4 refuse a close let through"
 # The supervisor thread's second ioctl() is its first answer: strace makes it fail with EINVAL.
-strace -f -qq -o /dev/null -e trace=ioctl -e inject=ioctl:error=EINVAL:when=2 \
-  build/tests/orbigrid_program_tests --gtest_filter='*final_close*' >hostile.log 2>&1 ||
-  { cat hostile.log; exit 1; }
+rm -f hostile.log
+gtest_run "$PWD/build/ioctl.xml" strace -f -qq -o /dev/null -e trace=ioctl \
+  -e inject=ioctl:error=EINVAL:when=2 build/tests/orbigrid_program_tests --gtest_filter='*final_close*'
 expect_skips "$(skips "$close_rows" "this kernel refuses the supervisor's answer to a close \
 (Invalid argument); letting a close through, SECCOMP_USER_NOTIF_FLAG_CONTINUE, needs Linux 5.5 \
-or later")" hostile.log
+or later")" "$PWD/build/ioctl.xml"
 
 echo "-- In a user namespace of its own, as its root: no user 65534 to become"
-unshare -U -r build/tests/orbigrid_program_tests >hostile.log 2>&1 || { cat hostile.log; exit 1; }
+rm -f hostile.log
+gtest_run "$PWD/build/userns.xml" unshare -U -r build/tests/orbigrid_program_tests
 expect_skips "$(skips "$permission_rows"$'\n'"$harness" "cannot switch to user 65534 to run the \
 program (Operation not permitted): this machine does not let the tests become that user (a user \
-namespace that does not map it, for one)")" hostile.log
+namespace that does not map it, for one)")" "$PWD/build/userns.xml"
 
 echo "-- TMPDIR closed to other users"
 closed_tmp=$(mktemp -d)
 chmod 700 "$closed_tmp"
 closed="the temporary folder is closed to other users"
-TMPDIR=$closed_tmp build/tests/orbigrid_program_tests >hostile.log 2>&1 ||
-  { cat hostile.log; exit 1; }
+rm -f hostile.log
+gtest_run "$PWD/build/closed-tmp.xml" env TMPDIR="$closed_tmp" build/tests/orbigrid_program_tests
 expect_skips "$(skips "$permission_rows" \
   "user 65534 cannot reach the test folder under $closed_tmp (Permission denied): $closed")
 $(skips "$harness" "$(no_copy_runs "$closed_tmp/$harness_script" "$closed_tmp" "$closed")")" \
-  hostile.log
+  "$PWD/build/closed-tmp.xml"
 expect_setting "with TMPDIR closed to others" hostile.log "tmp=$closed_tmp"
 rmdir "$closed_tmp"
 
 echo "-- The program tests started with standard input and output closed: nothing skips"
-if ! build/tests/orbigrid_program_tests --gtest_output=xml:"$PWD/hostile.xml" <&- >&- ||
-  ! grep -q 'failures="0"' hostile.xml || grep -q 'skipped="[1-9]' hostile.xml; then
-  cat hostile.xml
-  exit 1
-fi
-rm hostile.log hostile.xml
+rm -f build/closed-streams.xml
+build/tests/orbigrid_program_tests --gtest_output=xml:"$PWD/build/closed-streams.xml" <&- >&- ||
+  ci_fail "the program tests failed with standard input and output closed"
+expect_tests_ran "with standard input and output closed" \
+  "$(build/tests/orbigrid_program_tests --gtest_list_tests | grep -c '^  ')" "$PWD/build/closed-streams.xml"
+expect_no_skips "$PWD/build/closed-streams.xml"
+rm hostile.log

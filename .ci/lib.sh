@@ -124,10 +124,12 @@ doc_commands() {
 # runs; the first that fails stops the rest and the shell with its status, which this returns.
 # Then fails if the commands left the shell's environment otherwise than they found it (a
 # variable exported, changed or removed), which every later command in that shell would inherit.
+# Words $3, if given, end the last command: options that ask a ctest there for its report.
 run_doc_commands() {
   local file=$1 name=$2 commands script before after status=0
   commands=$(doc_commands "$file" "$name")
   [[ -n $commands ]] || ci_fail "$file: no block of commands named \"$name\""
+  [[ -z ${3:-} ]] || commands+=" $3"
   script=$(mktemp) before=$(mktemp) after=$(mktemp)
   {
     printf 'env | LC_ALL=C sort >%q\n' "$before"
@@ -149,82 +151,114 @@ run_doc_commands() {
   return "$status"
 }
 
-# Prints "skipped test: reason" for every test that the GoogleTest outputs or ctest logs $@
-# skipped, and fails if one gives no reason: GoogleTest's skips, and ctest's own, of a CMake
-# script test whose output matched its SKIP_REGULAR_EXPRESSION (it prints "skipped: reason").
-# ctest takes a GoogleTest skip for one of its own too: that one is listed once.
-skipped_with_reasons() {
-  awk '/^[0-9]+\/[0-9]+ Testing: / { ctest_name = $3; ctest_reason = ""; skipped_by_gtest = 0 }
-    /^skipped: / { ctest_reason = substr($0, 10) }
-    /^Skip regular expression found in output/ && !skipped_by_gtest {
-      print "   skipped " ctest_name ": " (ctest_reason == "" ? "NO REASON GIVEN" : ctest_reason)
-      if (ctest_reason == "") unexplained = 1
-      next }
-    /: Skipped$/ { getline reason; next }
-    /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ {
-      skipped_by_gtest = 1
-      name = $0; sub(/^\[  SKIPPED \] /, "", name); sub(/ \([0-9]+ ms\)$/, "", name)
-      print "   skipped " name ": " (reason == "" ? "NO REASON GIVEN" : reason)
-      if (reason == "") unexplained = 1
-      reason = "" }
-    END { exit unexplained }' "$@"
+# The test reports, as CTest (--output-junit) and GoogleTest (--gtest_output=xml) write them,
+# read by .ci/test_report.py: "skips", "summary" or "output", then the reports.
+ci_root=$PWD
+test_report() {
+  ci_install python3
+  python3 "$ci_root/.ci/test_report.py" "$@"
 }
 
-# Fails unless the tests that the GoogleTest outputs or ctest logs $2... skipped, with their
-# reasons, are the lines "test: reason" of $1, no more and no fewer, in any order: a machine
-# unlike CI's causes those skips and no others. A * in a line stands for any text (a process
-# ID, say). Prints what differs: each skip expected that did not happen, each one that was not
-# expected.
+# ci_ctest BUILD REPORT [ctest options...]: the tests of the build folder BUILD, as many at a time
+# as there are processors, with CTest's report written anew into REPORT, so that no earlier
+# run's report can stand for this one's.
+ci_ctest() {
+  local build=$1 report=$2
+  shift 2
+  rm -f "$report"
+  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" --output-junit "$report" "$@"
+}
+
+# The number of tests that the build folder $1 defines: those that ctest's options $2... select,
+# by default all but the exhaustive ones.
+defined_tests() {
+  local build=$1
+  shift
+  (($#)) || set -- -LE exhaustive
+  ctest --test-dir "$build" -N "$@" | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p'
+}
+
+# expect_tests_ran WHAT COUNT REPORT...: the reports show COUNT tests run and none failed. A
+# build whose tests did not run (DEB_BUILD_OPTIONS=nocheck, say) has no report; one that left
+# some out (a test program not built) shows fewer.
+expect_tests_ran() {
+  local what=$1 count=$2 report summary
+  shift 2
+  for report in "$@"; do
+    [[ -s $report ]] || ci_fail "$what: no test report $report: the tests did not run"
+  done
+  summary=$(test_report summary "$@")
+  [[ $summary == "tests=$count failed=0 "* ]] ||
+    ci_fail "$what: the tests' report says $summary, expected $count tests run, none failed"
+  echo "   $what: $summary"
+}
+
+# A pattern of expect_skips as a bash glob: its * stands for any text, every other character
+# for itself.
+skip_glob() {
+  local pattern=$1
+  pattern=${pattern//\\/\\\\}
+  pattern=${pattern//\?/\\?}
+  pattern=${pattern//\[/\\[}
+  pattern=${pattern//\(/\\(}
+  pattern=${pattern//\)/\\)}
+  pattern=${pattern//|/\\|}
+  printf '%s' "$pattern"
+}
+
+# Fails unless the tests that the reports $2... show skipped, with their reasons, are the lines
+# "test: reason" of $1, no more and no fewer, in any order: a machine unlike CI's causes those
+# skips and no others. A * in a line stands for any text (a process ID, say). A skip without a
+# reason fails. Prints what differs: each skip expected that did not happen, each one that was
+# not expected.
 expect_skips() {
-  local skips
-  skips=$(skipped_with_reasons "${@:2}") ||
+  local skips skip patterns=() unexpected=() i matched
+  skips=$(test_report skips "${@:2}") ||
     { echo "$skips" >&2; ci_fail "a test skipped without a reason"; }
-  [[ -z $skips ]] || echo "$skips"
-  expected=$1 awk '
-    function matches(text, pattern, pieces, n, i, at) {
-      n = split(pattern, pieces, "*")
-      if (substr(text, 1, length(pieces[1])) != pieces[1]) return 0
-      text = substr(text, length(pieces[1]) + 1)
-      for (i = 2; i < n; i++) {
-        if (!(at = index(text, pieces[i]))) return 0
-        text = substr(text, at + length(pieces[i]))
-      }
-      if (n == 1) return text == ""
-      return length(text) >= length(pieces[n]) &&
-        substr(text, length(text) - length(pieces[n]) + 1) == pieces[n]
-    }
-    BEGIN {
-      split(ENVIRON["expected"], lines, "\n")
-      for (i in lines) if (lines[i] != "") patterns[i] = lines[i] }
-    NF == 0 { next }
-    { sub(/^   skipped /, "")
-      for (i in patterns) if (matches($0, patterns[i])) { delete patterns[i]; next }
-      unexpected[++count] = $0 }
-    END {
-      for (i in patterns) { print "   expected to skip, did not: " patterns[i]; differs = 1 }
-      for (i = 1; i <= count; i++) { print "   skipped, not expected: " unexpected[i]; differs = 1 }
-      exit differs }' <<<"$skips" >&2 || ci_fail "the tests did not skip what this machine makes them skip"
+  [[ -z $skips ]] || while IFS= read -r skip; do echo "   skipped $skip"; done <<<"$skips"
+  mapfile -t patterns < <(grep -v '^$' <<<"$1" || true)
+  while IFS= read -r skip; do
+    [[ -n $skip ]] || continue
+    matched=""
+    for i in "${!patterns[@]}"; do
+      # shellcheck disable=SC2053 # the pattern is a glob
+      if [[ $skip == $(skip_glob "${patterns[i]}") ]]; then
+        unset 'patterns[i]'
+        matched=1
+        break
+      fi
+    done
+    [[ -n $matched ]] || unexpected+=("$skip")
+  done <<<"$skips"
+  ((${#patterns[@]} + ${#unexpected[@]} == 0)) && return 0
+  for i in "${patterns[@]}"; do echo "   expected to skip, did not: $i" >&2; done
+  for i in "${unexpected[@]}"; do echo "   skipped, not expected: $i" >&2; done
+  ci_fail "the tests did not skip what this machine makes them skip"
 }
 
-# Fails, naming each skipped test and its reason, if the GoogleTest outputs or ctest logs $@
-# show a test skipped: in CI's own setting every case can run, so that a skip there is a
-# fault, such as a check of what another user may do that asks the wrong question.
+# Fails, naming each skipped test and its reason, if the reports $@ show a test skipped: in CI's
+# own setting every case can run, so that a skip there is a fault, such as a check of what
+# another user may do that asks the wrong question.
 expect_no_skips() {
   local skips
-  { skips=$(skipped_with_reasons "$@") && [[ -z $skips ]]; } ||
+  { skips=$(test_report skips "$@") && [[ -z $skips ]]; } ||
     { echo "$skips" >&2; ci_fail "tests skipped where every case can run"; }
 }
 
 # expect_setting WHAT LOG KEY=PATTERN...: the test programs print, before their tests, one line
 # "test setting: user=... folder_fs=... network=..." (tests/support/test_setting.cpp). Fails
-# unless the logs or outputs LOG hold such lines and in every one each KEY has a value that
+# unless the log or test report (*.xml) LOG holds such lines and in every one each KEY has a value that
 # the glob PATTERN matches (a pattern !P: any value P does not match): the setting that the
 # stage WHAT claims held while its tests ran. A stage that runs builds and no tests reads
 # "build setting: ..." lines of the same form, that its builds' shells print.
 expect_setting() {
   local what=$1 log=$2 lines line expected key pattern
   shift 2
-  lines=$(grep -h -E '^(test|build) setting: ' "$log") || ci_fail "$what: no test reported its setting in $log"
+  if [[ $log == *.xml ]]; then
+    lines=$(test_report output "$log" | grep -E '^(test|build) setting: ')
+  else
+    lines=$(grep -h -E '^(test|build) setting: ' "$log")
+  fi || ci_fail "$what: no test reported its setting in $log"
   while read -r line; do
     for expected in "$@"; do
       key=${expected%%=*} pattern=${expected#*=}
@@ -241,6 +275,11 @@ expect_setting() {
   done <<<"$lines"
   echo "   $what, as $(wc -l <<<"$lines") runs report: $*"
 }
+
+# A build's shell prints its setting with this command, before it builds: the packages' stage
+# and reprotest's build, whose settings must differ.
+# shellcheck disable=SC2016,SC2034 # expanded by the build's shell; used by the stages
+build_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
 
 # The model read from standard input must be the program's, byte for byte ($1 names it).
 expect_model() {
@@ -281,10 +320,9 @@ with_folders() {
 
 # The Debian package $1, for the architecture $2 (dpkg's name), as made by the project or by
 # sbuild: exactly deb_files, the exact model, the source's catalog, licence and release notes,
-# manual pages of this version; its programs stripped, for $2, linked dynamically and with every
-# hardening feature $2 can have (.ci/hardening.sh); with $3 = cf-protection, also compiled
-# with -fcf-protection, which hardening-check cannot see on Debian 12's start files: the
-# endbr64 that begins each function whose address is taken, more than the 2 they bring.
+# manual pages of this version; its programs stripped, for $2 and linked dynamically. (Their
+# hardening is lintian's to judge in the programs, and blhc's in the build's log:
+# expect_hardened_build.)
 check_deb() {
   local deb=$1 arch=$2 unpacked program kind
   expect_listing "${deb##*/}" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | LC_ALL=C sort)" \
@@ -300,7 +338,6 @@ check_deb() {
     zcat "$unpacked/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF " \"orbigrid $version\" " ||
       ci_fail "${deb##*/}: the manual page $program.1 is not of version $version"
   done
-  source .ci/hardening.sh
   for program in orbigrid orbigrid-preview; do
     kind=$(file --brief "$unpacked/usr/bin/$program")
     [[ $kind == *"dynamically linked"* && $kind == *", stripped"* ]] ||
@@ -309,12 +346,39 @@ check_deb() {
       ci_fail "${deb##*/}: /usr/bin/$program is not for $arch: $kind"
     ! readelf -S "$unpacked/usr/bin/$program" | grep -q '[.]comment' ||
       ci_fail "${deb##*/}: /usr/bin/$program has a .comment section"
-    expect_hardened "$unpacked/usr/bin/$program" "$arch"
-    [[ ${3:-} != cf-protection || $(objdump -d "$unpacked/usr/bin/$program" | grep -c endbr64) -gt 2 ]] ||
-      ci_fail "${deb##*/}: /usr/bin/$program was not compiled with -fcf-protection"
   done
   rm -r "$unpacked"
-  echo "   ${deb##*/}: its files, the exact model, hardened for $arch${3:+ ($3)}"
+  echo "   ${deb##*/}: its files, the exact model, programs for $arch"
+}
+
+# expect_hardened_build LOG FLAGS: Debian's build log LOG (dpkg-buildpackage's, or sbuild's),
+# as blhc reads it, has every hardening flag that blhc knows on each compile and link line
+# (hardening=+all: bindnow too); and each compile line has every flag of FLAGS (the release's
+# own dpkg-buildflags, which may give some that this blhc does not know) and each once
+# (expect_flags_once). CMake's progress lines stand beside the compile lines that parallel make
+# prints elsewhere: not taken for a build that hides its commands.
+expect_hardened_build() {
+  local log=$1 flags=$2 report
+  ci_install blhc
+  report=$(blhc --bindnow --ignore-line '\[ *[0-9]+%\] Building CXX object .*' "$log" 2>&1) ||
+    ci_fail "blhc finds hardening flags missing in $log:"$'\n'"$(head -n 20 <<<"$report")"
+  source .ci/compile_line.sh
+  expect_flags_once "$log" "$flags"
+  echo "   blhc: every hardening flag on every compile and link line of ${log##*/}"
+}
+
+# The hardening flags of the Debian release that a build's dpkg-buildflags printed as the line
+# "release flags: ..." in the log $1 (the flag that names the build folder left out); without
+# that line, this machine's.
+release_flags() {
+  local flags
+  flags=$(sed -n 's/^release flags: //p' "$1" | head -n 1)
+  if [[ -z $flags ]]; then
+    flags=$(for name in CXXFLAGS CPPFLAGS; do
+      DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$name"
+    done | tr '\n' ' ')
+  fi
+  tr ' ' '\n' <<<"$flags" | grep -v -e '^$' -e prefix-map | tr '\n' ' '
 }
 
 # The listing $2 of $1 (an archive, a folder) must be $3, line for line; the difference is shown.
@@ -336,8 +400,8 @@ expect_check_to_fail() {
 }
 
 # Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
-# type $2, runs the tests under its emulator (further arguments go to ctest), and checks the
-# model that the build wrote (through the emulator) for the add-on.
+# type $2, runs the tests under its emulator (further arguments go to ctest), and checks them
+# and the add-on's model (expect_cross_build).
 check_target() {
   local toolchain=$1 build_type=$2
   shift 2
@@ -351,10 +415,17 @@ check_target() {
     cat "$build/ci-build.log"
     exit 1
   fi
-  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" "$@"
-  expect_model "$toolchain: $build/addon/orbigrid/models/orbigrid.cmod" \
-    <"$build/addon/orbigrid/models/orbigrid.cmod"
-  echo "   $toolchain $build_type: the exact model, $((SECONDS - started)) s"
+  ci_ctest "$build" "$PWD/$build/Testing/ctest-report.xml" "$@"
+  expect_cross_build "$toolchain $build_type" "$build"
+  echo "   $toolchain $build_type: $((SECONDS - started)) s"
+}
+
+# expect_cross_build WHAT BUILD: the cross build in the folder BUILD ran all its tests, as its
+# report shows, and wrote the exact model (through the emulator) for the add-on.
+expect_cross_build() {
+  expect_tests_ran "$1" "$(defined_tests "$2")" "$PWD/$2/Testing/ctest-report.xml"
+  expect_model "$1: $2/addon/orbigrid/models/orbigrid.cmod" <"$2/addon/orbigrid/models/orbigrid.cmod"
+  echo "   $1: the exact model"
 }
 
 # For .ci/run: runs the stage script $2 (with the arguments that follow) under the name $1,

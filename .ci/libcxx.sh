@@ -8,6 +8,8 @@ ci_install cmake clang libc++-dev libc++abi-dev libgtest-dev git
 CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DORBIGRID_GTEST_FROM_SOURCE=ON -DORBIGRID_WERROR=ON
 cmake --build build-libcxx -j "$jobs"
-ctest --test-dir build-libcxx -LE exhaustive --no-tests=error --output-on-failure -j "$jobs"
-expect_no_skips build-libcxx/Testing/Temporary/LastTest.log
-expect_setting "with libc++" build-libcxx/Testing/Temporary/LastTest.log cxx_library=libc++
+report=$PWD/build-libcxx/Testing/ctest-report.xml
+ci_ctest build-libcxx "$report" -LE exhaustive
+expect_tests_ran "with libc++" "$(defined_tests build-libcxx)" "$report"
+expect_no_skips "$report"
+expect_setting "with libc++" "$report" cxx_library=libc++

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The packages as the developer's guide makes them and as users take them. The guide's commands
-# run as a person runs them: in order, in one shell, which they must leave as they found it
-# (first seen to fail on planted commands: one that exports a variable, one that fails before
-# another). Then dist/ holds the four packages and a SHA256SUMS that holds; the archives hold
-# exactly their files, the exact model, one time and the rights 755/644; the Windows programs
-# load only Windows' own DLLs and run under Wine; the Debian package holds exactly its files,
-# is hardened, lintian has nothing to say of it, and autopkgtest tests it installed in a
-# pristine Debian 12 root (debian/tests), and piuparts sees it install, purge and leave nothing
-# in another.
-# Last, every documented command that makes the source tarball refuses a clone whose tracked
-# files differ from its commit, in one line, and makes no tarball.
-# Run alone, as root, from the clone's root, after the README's build: .ci/packages.sh
+# The packages as the developer's guide makes them and as users take them: the one build of the
+# release's packages on this machine, which .ci/reprotest.sh then builds again otherwise. The
+# guide's commands run as a person runs them: in order, in one shell, which they must leave as
+# they found it (first seen to fail on planted commands: one that exports a variable, one that
+# fails before another). Then dist/ holds the four packages and a SHA256SUMS that holds; the
+# archives hold exactly their files, the exact model, one time and the rights 755/644; the
+# Windows programs load only Windows' own DLLs and run under Wine. The Debian package: its build
+# ran all the tests (CTest's report, as many as the README's build has), none skipped; it holds
+# exactly its files; its build log has every hardening flag on every line (blhc) and each flag
+# once; lintian, run by the guide's command, has nothing to say of it, hardening tags included;
+# autopkgtest tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it
+# install, purge and leave nothing in another. blhc and lintian are first seen to fail on a
+# planted log and a planted package. Last, every documented command that makes the source
+# tarball refuses a clone whose tracked files differ from its commit, in one line, and makes no
+# tarball.
+# Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)
@@ -22,8 +26,13 @@ expect_check_to_fail run_doc_commands "$planted/exports.md" planted
 printf '<!-- commands: planted -->\n```sh\nfalse\ntouch %q\n```\n' "$planted/ran" >"$planted/fails.md"
 expect_check_to_fail run_doc_commands "$planted/fails.md" planted
 [[ ! -e $planted/ran ]] || ci_fail "run_doc_commands ran a command after one that failed"
-run_doc_commands docs/DEVELOPMENT.md packages ||
-  ci_fail "docs/DEVELOPMENT.md: the commands that make the packages failed in one shell"
+[[ -x build/tests/orbigrid_program_tests ]] || ci_fail "no test build in build/: run the README's test command first"
+packages_log=$planted/packages.log
+mkdir -p build-deb
+bash -c "$build_setting" | tee build-deb/ci-build-setting.txt
+echo "== The guide's commands that make the packages (their output: $packages_log)"
+run_doc_commands docs/DEVELOPMENT.md packages >"$packages_log" 2>&1 ||
+  { tail -n 80 "$packages_log"; ci_fail "docs/DEVELOPMENT.md: the commands that make the packages failed in one shell"; }
 
 arch=$(dpkg --print-architecture)
 debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
@@ -32,13 +41,33 @@ deb=orbigrid_${debian_version}_$arch.deb
 windows_zip=orbigrid-$version-win64.zip
 tarball=orbigrid-$version.tar.gz
 debian_build="build-deb/debian-package"
-ci_install unzip file binutils devscripts lintian autopkgtest piuparts mmdebstrap uidmap
+ci_install unzip file binutils devscripts lintian blhc gcc autopkgtest piuparts mmdebstrap uidmap
+
+# expect_lintian_hardening_tags FOLDER: lintian, given a package (made in FOLDER) whose program
+# is linked without RELRO and not as a position-independent executable, names both faults.
+expect_lintian_hardening_tags() {
+  local folder=$1 tags tag
+  mkdir -p "$folder/root/DEBIAN" "$folder/root/usr/bin"
+  printf 'int main(void) { return 0; }\n' >"$folder/planted.c"
+  gcc -O2 -fno-PIE -no-pie -Wl,-z,norelro -o "$folder/root/usr/bin/orbigrid-planted" "$folder/planted.c"
+  printf '%s\n' "Package: orbigrid-planted" "Version: 1.0-1" "Architecture: $arch" \
+    "Maintainer: The orbigrid authors <orbigrid@example.org>" "Description: planted" " planted" \
+    >"$folder/root/DEBIAN/control"
+  dpkg-deb --root-owner-group --build "$folder/root" "$folder/planted.deb" >/dev/null
+  tags=$(lintian --pedantic --display-info "$folder/planted.deb" 2>/dev/null || true)
+  for tag in hardening-no-relro hardening-no-pie; do
+    grep -q ": $tag " <<<"$tags" || ci_fail "lintian did not find $tag in a planted package: $tags"
+  done
+  echo "   lintian names hardening-no-relro and hardening-no-pie in a planted package, as it must"
+}
 
 echo "== dist/: the four packages and SHA256SUMS, which holds"
 packages=$(printf '%s\n' "$tarball" "$windows_zip" "$addon_zip" "$deb" | LC_ALL=C sort)
 expect_listing dist/ "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
 expect_listing dist/SHA256SUMS "$(cut -d' ' -f3 dist/SHA256SUMS)" "$packages"
 (cd dist && sha256sum --check --strict SHA256SUMS)
+# A SHA256SUMS that leaves a package out still checks: the listing is what finds it short.
+expect_check_to_fail expect_listing "a SHA256SUMS without $deb" "$(grep -v -F "$deb" dist/SHA256SUMS | cut -d' ' -f3)" "$packages"
 # The Debian build and the Windows build each made the tarball and the add-on archive.
 for made in "$tarball" "packages/$addon_zip"; do
   cmp "build-deb/$made" "build-win64/$made" || ci_fail "the two builds' ${made##*/} differ"
@@ -93,15 +122,23 @@ expect_model "orbigrid.exe under Wine" <"$unpacked/run/orbigrid.cmod"
 (cd "$unpacked/run" && wine "../$top/orbigrid-preview.exe" orbigrid.cmod orbigrid.svg)
 cmp "$unpacked/run/orbigrid.svg" docs/orbigrid.svg
 
-echo "== $deb: files, model, hardening, lintian"
-# -fcf-protection where this release's dpkg-buildflags gives it (Debian 13 on; not Debian 12).
-cf_protection=""
-! DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -- -fcf-protection ||
-  cf_protection=cf-protection
-check_deb "dist/$deb" "$arch" "$cf_protection"
-lintian_tags=$(lintian --pedantic -I -E --display-experimental "$debian_build/orbigrid_${debian_version}_$arch.changes")
-[[ -z $lintian_tags ]] || ci_fail "lintian --pedantic -I -E --display-experimental:"$'\n'"$lintian_tags"
-echo "   lintian --pedantic: nothing to say of the source package and the binary one"
+echo "== $deb: its build's tests, files, model, hardening, lintian"
+# The tests of dh's build, as its test target reported them: as many as the README's build has.
+deb_report=$(echo "$debian_build/orbigrid-$version"/obj-*/Testing/ctest-report.xml)
+expect_tests_ran "dh's build of $deb" "$(defined_tests build)" "$deb_report"
+expect_no_skips "$deb_report"
+check_deb "dist/$deb" "$arch"
+build_log=$debian_build/orbigrid_${debian_version}_$arch.build
+expect_hardened_build "$build_log" "$(release_flags "$build_log")"
+# blhc, given the log with one hardening flag taken from every line, and lintian, given a
+# package whose program is linked without RELRO and not as a position-independent executable,
+# must say so.
+sed 's/ -fstack-protector-strong / /' "$build_log" >"$planted/unprotected.build"
+expect_check_to_fail expect_hardened_build "$planted/unprotected.build" ""
+expect_lintian_hardening_tags "$planted/unhardened"
+grep -qxF "make-debian-package: lintian --pedantic: nothing to say of orbigrid_${debian_version}_$arch.changes" "$packages_log" ||
+  ci_fail "packaging/make-debian-package did not report lintian's verdict: $(grep -i lintian "$packages_log")"
+echo "   lintian --pedantic, run by packaging/make-debian-package: nothing to say"
 
 echo "== dist again in the guide's build folder: nothing of an earlier build packed; SOURCE_DATE_EPOCH taken"
 # A file that an earlier build left in the add-on archive's staging folder is not packed again;

@@ -3,8 +3,9 @@
 # it would pass whatever it compared. The model digest on a model one byte off, the check of
 # the texts' figures of the model on a README that states one byte more and a manual page whose
 # digest has one digit changed, an archive's listing with one entry too many, the skip checks on
-# a run that skipped one test more (or at all) than expected and on a ctest log whose script
-# test skipped, the check of the setting that the tests report on runs one of which differs.
+# GoogleTest's and CTest's reports of runs that skipped one test more (or at all) than expected,
+# or without a reason, the count of tests run on a report of fewer, one with a failure and none,
+# the check of the setting that the tests report on runs one of which differs.
 # (The packages' byte comparison and the fuzz run are seen to fail in their own stages.)
 # Takes a second. Run alone after the README's build: .ci/planted_differences.sh
 source "$(dirname "$0")/lib.sh"
@@ -61,20 +62,31 @@ expect_listing "a listing" "$listing" "$listing"
 expect_check_to_fail expect_listing "a listing with one entry more" \
   "$listing"$'\norbigrid/extra.txt' "$listing"
 
-# A GoogleTest output in which one test skipped, with its reason.
-cat >"$planted/skipped.log" <<'LOG'
-[ RUN      ] Rows/FailureCase.the_final_close_fails
-tests/program_failure_test.cpp:160: Skipped
-needs Linux 5.5 or later
-[  SKIPPED ] Rows/FailureCase.the_final_close_fails (3 ms)
-[ RUN      ] Rows/FailureCase.a_directory_named_orbigrid_cmod
-[       OK ] Rows/FailureCase.a_directory_named_orbigrid_cmod (2 ms)
-LOG
-expect_skips "Rows/FailureCase.the_final_close_fails: needs Linux 5.5 or later" "$planted/skipped.log"
-expect_check_to_fail expect_no_skips "$planted/skipped.log"
-expect_check_to_fail expect_skips "" "$planted/skipped.log"
+# A GoogleTest report in which one test skipped, with its reason, and one passed.
+cat >"$planted/skipped.xml" <<'REPORT'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="2" failures="0" disabled="0" errors="0" time="0" name="AllTests">
+  <testsuite name="Rows/FailureCase" tests="2" failures="0" disabled="0" skipped="1" errors="0" time="0">
+    <testcase name="the_final_close_fails" file="tests/program_failure_test.cpp" line="160" status="run" result="skipped" time="0" classname="Rows/FailureCase">
+      <skipped message="tests/program_failure_test.cpp:160&#x0A;needs Linux 5.5 or later"><![CDATA[tests/program_failure_test.cpp:160
+needs Linux 5.5 or later]]></skipped>
+    </testcase>
+    <testcase name="a_directory_named_orbigrid_cmod" file="tests/program_failure_test.cpp" line="90" status="run" result="completed" time="0" classname="Rows/FailureCase" />
+  </testsuite>
+</testsuites>
+REPORT
+expect_skips "Rows/FailureCase.the_final_close_fails: needs Linux 5.5 or later" "$planted/skipped.xml"
+expect_check_to_fail expect_no_skips "$planted/skipped.xml"
+expect_check_to_fail expect_skips "" "$planted/skipped.xml"
 expect_check_to_fail expect_skips $'Rows/FailureCase.the_final_close_fails: needs Linux 5.5 or later\nRows/FailureCase.a_directory_named_orbigrid_cmod: *' \
-  "$planted/skipped.log"
+  "$planted/skipped.xml"
+# The same skip with no reason given.
+sed 's/needs Linux 5.5 or later//' "$planted/skipped.xml" >"$planted/unexplained.xml"
+expect_check_to_fail expect_skips "Rows/FailureCase.the_final_close_fails: *" "$planted/unexplained.xml"
+# The count of tests run: two, not three; a report that is not there is no run at all.
+expect_tests_ran "the planted report" 2 "$planted/skipped.xml" >/dev/null
+expect_check_to_fail expect_tests_ran "a run of fewer tests than there are" 3 "$planted/skipped.xml"
+expect_check_to_fail expect_tests_ran "a run that wrote no report" 2 "$planted/no-such-report.xml"
 
 # The setting lines that test programs print: a run as user 65534 without network, and one more
 # run, as root with network, where a stage claims every run was as the first.
@@ -89,20 +101,28 @@ expect_check_to_fail expect_setting "one run as root" "$planted/setting.log" 'us
 expect_check_to_fail expect_setting "one run with network" "$planted/setting.log" network=none
 expect_check_to_fail expect_setting "a key no run reports" "$planted/setting.log" shell=bash
 expect_check_to_fail expect_setting "a value excluded" "$planted/setting.log" 'network=!none'
-expect_check_to_fail expect_setting "no setting line" "$planted/skipped.log" network=none
+expect_check_to_fail expect_setting "no setting line" "$planted/skipped.xml" network=none
 
-# A ctest log in which a CMake script test skipped, saying why, through its skip expression.
-cat >"$planted/ctest-skipped.log" <<'LOG'
-1/2 Testing: dist_refuses_a_clone_that_differs_from_its_commit
-1/2 Test: dist_refuses_a_clone_that_differs_from_its_commit
-Output:
-----------------------------------------------------------
-skipped: the check of a clone's changes needs git
-<end of output>
-Test Pass Reason:
-Skip regular expression found in output. Regex=[^skipped: ]
-2/2 Testing: orbigrid_writes_the_exact_model
-LOG
+# CTest's report in which a CMake script test skipped, saying why, through its skip expression,
+# and a GoogleTest test that CTest ran failed.
+cat >"$planted/ctest-skipped.xml" <<'REPORT'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="(empty)" tests="2" failures="1" disabled="0" skipped="1" hostname="" time="0">
+	<testcase name="dist_refuses_a_clone_that_differs_from_its_commit" classname="dist_refuses_a_clone_that_differs_from_its_commit" time="0.01" status="notrun">
+		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+		<system-out>skipped: the check of a clone's changes needs git
+</system-out>
+	</testcase>
+	<testcase name="ListLine.PlainLineAddsOnlyTheLineFeed" classname="ListLine.PlainLineAddsOnlyTheLineFeed" time="0.01" status="fail">
+		<failure message="Failed"/>
+		<system-out>test setting: user=0(root) network=lo
+</system-out>
+	</testcase>
+</testsuite>
+REPORT
 expect_skips "dist_refuses_a_clone_that_differs_from_its_commit: the check of a clone's changes needs git" \
-  "$planted/ctest-skipped.log"
-expect_check_to_fail expect_no_skips "$planted/ctest-skipped.log"
+  "$planted/ctest-skipped.xml"
+expect_check_to_fail expect_no_skips "$planted/ctest-skipped.xml"
+expect_check_to_fail expect_tests_ran "a run in which a test failed" 2 "$planted/ctest-skipped.xml"
+expect_setting "a test in CTest's report" "$planted/ctest-skipped.xml" 'user=0(*)' >/dev/null
+expect_check_to_fail expect_setting "a test in CTest's report" "$planted/ctest-skipped.xml" network=none

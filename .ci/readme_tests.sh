@@ -9,12 +9,17 @@ source "$(dirname "$0")/lib.sh"
 ci_install git
 readme_test_command=$(doc_commands README.md test)
 echo "== README test command: $readme_test_command"
-CXXFLAGS=-Werror bash -c "$readme_test_command"
+# CTest's report of each test asked for, which changes nothing else the command does.
+report=$PWD/build/Testing/ctest-report.xml
+rm -f "$report"
+CXXFLAGS=-Werror bash -c "$readme_test_command --output-junit $report"
+expect_tests_ran "the README's tests" "$(defined_tests build)" "$report"
 # In CI's own setting every case can run: a skip fails.
-expect_no_skips build/Testing/Temporary/LastTest.log
+expect_no_skips "$report"
 
 echo "== The exhaustive comparison, asked for"
 cmake -S . -B build -DORBIGRID_EXHAUSTIVE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build -L exhaustive --no-tests=error --output-on-failure -j "$jobs"
-expect_no_skips build/Testing/Temporary/LastTest.log
+ci_ctest build "$report" -L exhaustive
+expect_tests_ran "the exhaustive comparison" "$(defined_tests build -L exhaustive)" "$report"
+expect_no_skips "$report"

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The packages are the same bytes from every build of the same commit: reprotest runs the
-# developer's guide's commands that make them twice, in two copies of a clean clone, the second
-# built otherwise in every way reprotest knows (as another, unprivileged user, at another path
-# on disorderfs, 480-odd days later, on another number of processors, with another umask, time
-# zone, locale, host and domain name, HOME, PATH and kernel name), and compares every file of
-# dist/ with diffoscope. Each build's shell first prints its setting ("build setting: ..."),
-# and the two lines must differ in each of those. Then reprotest is given a planted fault, a
-# package that stores the name of the host it was built on, and must fail with diffoscope's
-# account of it. The Debian package is built with DEB_BUILD_OPTIONS=nocheck here: its tests
-# run in the packages' stage and in sbuild.
-# Run alone, as root, from the clone's root: .ci/reprotest.sh
+# The packages are the same bytes from every build of the same commit: reprotest builds them
+# again with the developer's guide's commands, in a copy of a clean clone, otherwise in every way
+# reprotest knows (as another, unprivileged user, at another path on disorderfs, 480-odd days
+# later, on another number of processors, with another umask, time zone, locale, host and
+# domain name, HOME, PATH and kernel name), and compares every file of that dist/ with diffoscope
+# against the packages' stage's, which is its control build (--control-build): each package
+# is named, and one missing from either fails. The build's shell first prints its setting
+# ("build setting: ..."), which must differ from the control build's in each of those. Its Debian
+# package is built with DEB_BUILD_OPTIONS=nocheck: its tests ran in the control build. Then
+# reprotest is given a planted fault, packages of which one is missing and a file that holds the
+# name of the host they were built on is added, and must fail with diffoscope's account of both.
+# Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git
+ci_install reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git util-linux
 builder=orbigrid-builder
 id -u "$builder" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$builder"
 scratch=$(mktemp -d /var/tmp/orbigrid-reprotest.XXXXXX)
@@ -27,17 +28,26 @@ exec /usr/bin/sudo "$@"
 SUDO
 chmod 755 "$scratch/bin/sudo"
 
-# The builds' own report of their setting, before the commands.
-# shellcheck disable=SC2016 # expanded by the build's shell
-report_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
-# reprotest_dist NAME SOURCE COMMAND [MIN_CPUS]: reprotest over COMMAND in a copy of the clone
-# SOURCE, with every variation, the first build on MIN_CPUS processors (half of them if not
-# given), its log in $scratch/NAME.log and its status returned.
+# The processors this stage may use, one a line.
+allowed_processors() {
+  local item items
+  IFS=, read -r -a items <<<"$(taskset -p -c $$ | sed 's/^.*: //')"
+  for item in "${items[@]}"; do
+    if [[ $item == *-* ]]; then seq "${item%-*}" "${item#*-}"; else echo "$item"; fi
+  done
+}
+# reprotest's build runs on fewer processors than the control build, which had them all: reprotest
+# itself runs on the first half of them (at least one), and varies its build among those.
+half_of_the_processors=$(allowed_processors | head -n "$(((jobs + 1) / 2))" | paste -s -d,)
+# reprotest_dist NAME SOURCE COMMAND: reprotest over COMMAND in a copy of the clone SOURCE, with
+# every variation, compared with the control build $scratch/control (its dist/ in
+# source-root/dist); its log in $scratch/NAME.log and its status returned.
 reprotest_dist() {
-  local name=$1 source=$2 command=$3 min_cpus=${4:-$(((jobs + 1) / 2))} status=0
-  (cd "$source" && PATH=$scratch/bin:$PATH reprotest --store-dir="$scratch/store-$name" \
-    --vary=user_group.available+=$builder:$builder --vary=domain_host.use_sudo=1 \
-    --min-cpus="$min_cpus" "$report_setting && $command" 'dist/*') \
+  local name=$1 source=$2 command=$3 status=0
+  (cd "$source" && PATH=$scratch/bin:$PATH taskset -c "$half_of_the_processors" reprotest \
+    --store-dir="$scratch/store-$name" --vary=user_group.available+=$builder:$builder \
+    --vary=domain_host.use_sudo=1 --min-cpus=1 --control-build="$scratch/control" \
+    "$build_setting && $command" 'dist/*') \
     >"$scratch/$name.log" 2>&1 || status=$?
   return "$status"
 }
@@ -47,6 +57,18 @@ clone_commit() {
   git -C "$1" checkout --quiet --detach "$(git rev-parse HEAD)"
 }
 
+# The control build: the packages' stage's dist/, which must hold this version's four packages
+# and SHA256SUMS, no more and no fewer.
+debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+expected=$(printf '%s\n' SHA256SUMS "orbigrid-$version.tar.gz" "orbigrid-addon-$version.zip" \
+  "orbigrid_${debian_version}_$(dpkg --print-architecture).deb" "orbigrid-$version-win64.zip" | LC_ALL=C sort)
+expect_listing "dist/, the packages' stage's (run .ci/packages.sh first)" \
+  "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort)" "$expected"
+mkdir -p "$scratch/control/source-root"
+cp -R dist "$scratch/control/source-root/dist"
+control_setting=$(cat build-deb/ci-build-setting.txt) ||
+  ci_fail "the packages' stage left no build-deb/ci-build-setting.txt: run .ci/packages.sh first"
+
 clone_commit "$scratch/source"
 commands=$(doc_commands docs/DEVELOPMENT.md packages | sed '$!s/$/ \&\&/' | tr '\n' ' ')
 echo "== reprotest: $commands"
@@ -55,28 +77,29 @@ reprotest_dist packages "$scratch/source" "DEB_BUILD_OPTIONS=nocheck $commands" 
   { tail -n 60 "$scratch/packages.log"; ci_fail "reprotest: the packages differ between the builds"; }
 grep -qx 'Reproduction successful' "$scratch/packages.log" ||
   { tail -n 20 "$scratch/packages.log"; ci_fail "reprotest did not say the reproduction was successful"; }
-echo "   the same bytes: $(cd "$scratch/store-packages/control/source-root/dist" && echo *) ($((SECONDS - started)) s)"
+echo "   the same bytes, with diffoscope, of: $(tr '\n' ' ' <<<"$expected")($((SECONDS - started)) s)"
 mapfile -t settings < <(grep -h '^build setting: ' "$scratch/packages.log")
-((${#settings[@]} == 2)) || ci_fail "reprotest's builds reported ${#settings[@]} settings, not 2"
+((${#settings[@]} == 1)) || ci_fail "reprotest's build reported ${#settings[@]} settings, not 1"
+settings=("$control_setting" "${settings[0]}")
 printf '   %s\n' "${settings[@]}"
 for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
   first=$(grep -o " $key=[^ ]*" <<<"${settings[0]}")
   second=$(grep -o " $key=[^ ]*" <<<"${settings[1]}")
-  [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's two builds did not differ in $key:$first,$second"
+  [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's build did not differ from the control build in $key:$first,$second"
 done
 [[ ${settings[1]} == *" user=$(id -u "$builder")($builder) "* && ${settings[1]} == *" folder_fs=fuse"* ]] ||
-  ci_fail "the second build did not run as $builder on disorderfs: ${settings[1]}"
+  ci_fail "reprotest's build did not run as $builder on disorderfs: ${settings[1]}"
 
-echo "== reprotest given a planted fault: a package that stores the name of its build's host"
-clone_commit "$scratch/planted"
-printf '\nexecute_after_dh_auto_install:\n\thostname >debian/orbigrid/usr/share/doc/orbigrid/built-on\n' \
-  >>"$scratch/planted/packaging/debian/rules"
-GIT_AUTHOR_DATE=2026-12-24T12:00:00Z GIT_COMMITTER_DATE=2026-12-24T12:00:00Z git -C "$scratch/planted" -c user.name=CI \
-  -c user.email=ci@localhost commit --quiet --all --message "A planted fault"
-if reprotest_dist planted "$scratch/planted" 'DEB_BUILD_OPTIONS=nocheck packaging/make-debian-package' "$jobs"; then
-  ci_fail "reprotest passed packages that store their build's host name"
+echo "== reprotest given a planted fault: the Windows archive missing, a file with the build's host name added"
+mkdir "$scratch/planted"
+cp -R dist "$scratch/planted/packages"
+rm "$scratch/planted/packages/orbigrid-$version-win64.zip"
+if reprotest_dist planted "$scratch/planted" 'cp -R packages dist && hostname >dist/built-on'; then
+  ci_fail "reprotest passed packages of which one is missing and one more file holds the host name"
 fi
-grep -q 'built-on' "$scratch/store-planted/experiment-1.diffoscope.out" ||
-  { tail -n 40 "$scratch/planted.log"; ci_fail "reprotest failed, but diffoscope does not show the planted difference"; }
-echo "   reprotest failed, and diffoscope shows the planted file:"
-grep -m 3 'built-on' "$scratch/store-planted/experiment-1.diffoscope.out" | sed 's/^/     /'
+for file in built-on "orbigrid-$version-win64.zip"; do
+  grep -q -F "$file" "$scratch/store-planted/experiment-1.diffoscope.out" ||
+    { tail -n 40 "$scratch/planted.log"; ci_fail "reprotest failed, but diffoscope does not show $file"; }
+done
+echo "   reprotest failed, and diffoscope names the missing archive and the planted file:"
+grep -m 4 -e 'built-on' -e "win64.zip" "$scratch/store-planted/experiment-1.diffoscope.out" | sed 's/^/     /'

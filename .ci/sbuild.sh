@@ -3,18 +3,23 @@
 # package (the tarball that `git archive` makes of this commit, with packaging/debian/ as its
 # debian/) in a pristine chroot of the release $1 (pristine_root: build-essential and apt alone),
 # into which it installs the Build-Depends and nothing else, without network, as an
-# unprivileged user. The tests pass and none skips, as their setting lines show (that user, the
-# loopback interface alone); lintian, the release's own in the chroot, has nothing to say of the
-# source package and the binary one; the package holds its files and the exact model and is
-# hardened. Then the same source cross-built for arm64 with the profiles cross and nocheck:
-# lintian again, the package holds its files, the add-on's exact model (written by orbigrid
-# built for this machine), its programs are arm64's and hardened, and its orbigrid, run under
-# qemu in the chroot, writes the exact model.
-# Run alone, as root, from the clone's root: .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
+# unprivileged user. On Debian 13 and unstable it builds for this machine: the tests all run
+# (CTest's report, as many as the README's build has) and none skips, and their setting lines
+# show that user and the loopback interface alone. On Debian 12 that build is the packages'
+# stage's (.ci/packages.sh, the guide's commands): only the cross build below. Then the same
+# source cross-built for arm64 with the profiles cross and nocheck; its orbigrid, run under qemu
+# in the chroot, writes the exact model. Of each build: lintian, the release's own in the
+# chroot, has nothing to say of the source package and the binary one; the build log has every
+# hardening flag on every line (blhc) and each flag of the release's dpkg-buildflags once; the
+# package holds its files and the exact model.
+# Run alone, as root, from the clone's root, after the README's test command:
+#   .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
 source "$(dirname "$0")/lib.sh"
 
 release=${1:?usage: .ci/sbuild.sh RELEASE}
-ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git passwd
+# iproute2: sbuild brings the chroot's loopback up with ip.
+ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git passwd iproute2 cmake
+[[ -x build/tests/orbigrid_program_tests ]] || ci_fail "no test build in build/: run the README's test command first"
 chroot_tarball=$(pristine_root "$release")
 # sbuild runs as a user of its own, as Debian's builders do; the unshare mode maps the IDs of
 # the chroot's users onto that user's subordinate ones.
@@ -47,8 +52,9 @@ $lintian_require_success = 1;
 CONFIG
 
 # sbuild_build NAME ARCH OPTIONS...: builds the source package for ARCH into $scratch/NAME, with
-# the Distribution of its changelog; its log becomes $scratch/NAME.log, and the test log, with
-# the tests' setting lines, is copied out of the chroot into $scratch/NAME/LastTest.log.
+# the Distribution of its changelog; its log becomes $scratch/NAME.log, with the line "release
+# flags: ..." that the chroot's dpkg-buildflags gives for ARCH, and CTest's report of the tests,
+# if they ran, is copied out of the chroot into $scratch/NAME/ctest-report.xml.
 sbuild_build() {
   local name=$1 arch=$2 started=$SECONDS status=0
   shift 2
@@ -57,7 +63,8 @@ sbuild_build() {
   (cd "$scratch" && runuser -u "$builder" -- env HOME="$scratch/home" SBUILD_CONFIG="$scratch/sbuild.conf" \
     sbuild --chroot="$chroot_tarball" --dist=unstable \
     --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
-    --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/Temporary/LastTest.log 2>/dev/null || true' >$scratch/$name/LastTest.log" \
+    --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/ctest-report.xml 2>/dev/null || true' >$scratch/$name/ctest-report.xml" \
+    "--finished-build-commands=sh -c 'echo release flags: \$(for f in CXXFLAGS CPPFLAGS; do DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-architecture -a $arch -c dpkg-buildflags --get \$f; done)'" \
     "$@" "$dsc") >"$scratch/$name.out" 2>&1 || status=$?
   cp "$scratch/$name/orbigrid_${debian_version}_$arch.build" "$scratch/$name.log" 2>/dev/null ||
     cp "$scratch/$name.out" "$scratch/$name.log"
@@ -73,28 +80,26 @@ sbuild_build() {
   echo "   built in $((SECONDS - started)) s"
 }
 
-sbuild_build native "$(dpkg --print-architecture)" --source --run-lintian "--lintian-opts=$lintian_options"
-grep -q '^Lintian: pass' "$scratch/native.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/native.log")"
-echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/native.log")"
-grep -E '^[0-9]+: 100% tests passed, 0 tests failed out of [1-9][0-9]*$|^100% tests passed, 0 tests failed out of [1-9][0-9]*$' \
-  "$scratch/native.log" || ci_fail "dh_auto_test ran no tests, or not all passed"
-expect_no_skips "$scratch/native/LastTest.log"
-expect_setting "sbuild's tests" "$scratch/native/LastTest.log" 'user=!0(*)' network=lo 'folder=/build/*'
-# dh's compile lines: each flag once, and dpkg-buildflags' -O2 the only optimisation level;
-# with this machine's release, every flag its dpkg-buildflags gives but the one that names the
-# build folder.
-source .ci/compile_line.sh
-given_flags=-O2
-if [[ $release == bookworm ]]; then
-  given_flags=$(for flags in CXXFLAGS CPPFLAGS; do
-    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$flags"
-  done | tr ' ' '\n' | grep -v -e '^$' -e prefix-map | tr '\n' ' ')
+# expect_sbuild_checked NAME ARCH: of the build NAME for ARCH, lintian passed, the build log is
+# hardened, and the package holds what it must (the build machine's own orbigrid, which a cross
+# build compiles to write the add-on's model, goes into no package and is left out).
+expect_sbuild_checked() {
+  local name=$1 arch=$2
+  grep -q '^Lintian: pass' "$scratch/$name.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/$name.log")"
+  echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/$name.log")"
+  grep -v '/addon/generator[/ ]' "$scratch/$name.log" >"$scratch/$name.package.log"
+  expect_hardened_build "$scratch/$name.package.log" "$(release_flags "$scratch/$name.log")"
+  check_deb "$scratch/$name/orbigrid_${debian_version}_$arch.deb" "$arch"
+}
+
+if [[ $release != bookworm ]]; then
+  arch=$(dpkg --print-architecture)
+  sbuild_build native "$arch" --source --run-lintian "--lintian-opts=$lintian_options"
+  expect_tests_ran "sbuild's tests" "$(defined_tests build)" "$scratch/native/ctest-report.xml"
+  expect_no_skips "$scratch/native/ctest-report.xml"
+  expect_setting "sbuild's tests" "$scratch/native/ctest-report.xml" 'user=!0(*)' network=lo 'folder=/build/*'
+  expect_sbuild_checked native "$arch"
 fi
-expect_flags_once "$scratch/native.log" "$given_flags"
-arch=$(dpkg --print-architecture)
-cf_protection=""
-! grep -q -- ' -fcf-protection ' "$scratch/native.log" || cf_protection=cf-protection
-check_deb "$scratch/native/orbigrid_${debian_version}_$arch.deb" "$arch" "$cf_protection"
 
 # The arm64 orbigrid runs in the chroot under qemu, which the build adds to the Build-Depends.
 # Debian 12 and 13 call the emulator qemu-aarch64-static, unstable qemu-aarch64.
@@ -103,10 +108,9 @@ run_arm64='cd "$(mktemp -d)" && qemu=$(command -v qemu-aarch64-static || command
 sbuild_build arm64 arm64 --host=arm64 --profiles=cross,nocheck --run-lintian "--lintian-opts=$lintian_options" \
   --add-depends=qemu-user-static:native \
   "--finished-build-commands=sh -c '$run_arm64'"
-grep -q '^Lintian: pass' "$scratch/arm64.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/arm64.log")"
+expect_sbuild_checked arm64 arm64
 grep -q "Writing the add-on's model with orbigrid built for the build machine" "$scratch/arm64.log" ||
   ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
-check_deb "$scratch/arm64/orbigrid_${debian_version}_arm64.deb" arm64
 grep -qxF "arm64 orbigrid under qemu: orbigrid.cmod $model_sha256  -" "$scratch/arm64.log" ||
   ci_fail "the arm64 orbigrid under qemu did not write the exact model: $(grep 'arm64 orbigrid under qemu' "$scratch/arm64.log")"
 echo "   the arm64 orbigrid under qemu wrote the exact model"

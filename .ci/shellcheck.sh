@@ -3,10 +3,11 @@
 # beside the script that sources it): clean, or the exception stated on its line. A script is
 # a tracked file named *.sh or one whose first line runs sh or bash. First seen to fail on a
 # planted script that reads and writes one file in one pipeline.
-# Run alone from the clone's root: .ci/shellcheck.sh
+# Run alone from the clone's root (it installs what it needs): .ci/shellcheck.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install shellcheck
+# git lists the scripts.
+ci_install shellcheck git
 # The tracked shell scripts, one a line.
 shell_scripts() {
   git ls-files | while IFS= read -r file; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The source tarball as one who downloads it takes it: made by the target source_tarball in
-# the README's build folder, unpacked into a new folder outside the clone, where the README's
-# two commands must build, write the exact model and pass every test, as in the clone; and
-# there, in a tree without .git, source_tarball must refuse in one line.
+# the README's build folder, it holds exactly the commit's files under orbigrid-<version>/, and
+# no .git; unpacked outside the clone, where source_tarball must refuse in one line. (That the
+# unpacked tarball builds and passes every test is what the Debian package's builds show:
+# packaging/make-debian-package and sbuild build and test that tarball.)
 # Run alone, after the README's build, from the clone's root: .ci/source_tarball.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -20,14 +21,12 @@ tree=$unpacked/orbigrid-$version
 [[ $(ls -A "$unpacked") == "orbigrid-$version" && ! -e $tree/.git ]] ||
   ci_fail "$tarball holds $(ls -A "$unpacked") with$([[ -e $tree/.git ]] || echo "out") .git"
 
-for name in build test; do
-  command=$(doc_commands README.md "$name")
-  echo "== In the unpacked tarball, the README's $name command: $command"
-  (cd "$tree" && CXXFLAGS=-Werror bash -c "$command")
-done
-expect_model "the unpacked tarball's build: orbigrid.cmod" <"$tree/orbigrid.cmod"
+expect_listing "$tarball" "$(tar -tzf "build/$tarball" | grep -v '/$' | LC_ALL=C sort)" \
+  "$(git ls-files | sed "s|^|orbigrid-$version/|" | LC_ALL=C sort)"
+echo "   $tarball: the commit's $(git ls-files | wc -l) files"
 
 echo "== In the unpacked tarball, source_tarball refuses in one line"
+cmake -S "$tree" -B "$tree/build" -DORBIGRID_TESTS=OFF >/dev/null
 if (cd "$tree" && cmake --build build --target source_tarball) >"$unpacked/refusal.log" 2>&1; then
   ci_fail "source_tarball made a tarball without git"
 fi

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Reads the test reports that CTest (--output-junit) and GoogleTest (--gtest_output=xml) write.
+
+  test_report.py skips REPORT...    one line "test: reason" for each skipped test; status 1 if
+                                    one gives no reason (its line says NO REASON GIVEN)
+  test_report.py summary REPORT...  "tests=N failed=N skipped=N", over all the reports
+  test_report.py output REPORT...   what the tests printed, as CTest caught it
+
+A test that CTest skipped (status "notrun") gives its reason in its output: a GoogleTest skip
+prints "<file>:<line>: Skipped" and the reason on the lines after it, and a CMake script test
+prints "skipped: <reason>". GoogleTest's own report holds the reason in the skip's message,
+after the line naming the file.
+"""
+import sys
+import xml.etree.ElementTree as ElementTree
+
+
+def test_cases(reports):
+    for report in reports:
+        yield from ElementTree.parse(report).getroot().iter("testcase")
+
+
+def is_gtest_case(case):
+    return case.get("result") is not None
+
+
+def name_of(case):
+    if is_gtest_case(case):
+        return f"{case.get('classname')}.{case.get('name')}"
+    return case.get("name")
+
+
+def is_skipped(case):
+    if is_gtest_case(case):
+        return case.get("result") == "skipped"
+    return case.get("status") == "notrun"
+
+
+def is_failed(case):
+    if is_gtest_case(case):
+        return case.find("failure") is not None
+    return case.get("status") == "fail"
+
+
+def output_of(case):
+    output = case.find("system-out")
+    return "" if output is None or output.text is None else output.text
+
+
+def gtest_skip_reason(lines):
+    for at, line in enumerate(lines):
+        if line.endswith(": Skipped"):
+            reason = []
+            for after in lines[at + 1:]:
+                if after.startswith("[  SKIPPED ]"):
+                    break
+                reason.append(after)
+            return " ".join(part for part in reason if part.strip())
+    return ""
+
+
+def skip_reason(case):
+    if is_gtest_case(case):
+        skipped = case.find("skipped")
+        message = "" if skipped is None else skipped.get("message", "")
+        return " ".join(line for line in message.split("\n")[1:] if line.strip())
+    lines = output_of(case).split("\n")
+    for line in lines:
+        if line.startswith("skipped: "):
+            return line[len("skipped: "):]
+    return gtest_skip_reason(lines)
+
+
+def main(command, reports):
+    cases = list(test_cases(reports))
+    if command == "skips":
+        unexplained = False
+        for case in filter(is_skipped, cases):
+            reason = skip_reason(case)
+            unexplained = unexplained or not reason
+            print(f"{name_of(case)}: {reason or 'NO REASON GIVEN'}")
+        return 1 if unexplained else 0
+    if command == "summary":
+        failed = sum(map(is_failed, cases))
+        skipped = sum(map(is_skipped, cases))
+        print(f"tests={len(cases)} failed={failed} skipped={skipped}")
+        return 0
+    if command == "output":
+        for case in cases:
+            sys.stdout.write(output_of(case))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2:]) if len(sys.argv) >= 3 else main("", []))
