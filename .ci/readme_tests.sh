@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The README's second command, in the clone the first built in: it builds the tests and runs
 # them, warnings as errors (CXXFLAGS); then, as the README says to ask for it, the exhaustive
-# comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores.
-# Run alone from the clone's root: .ci/readme_tests.sh
+# comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores
+# (not with --no-exhaustive: CI makes that proof once, with Debian 12's compiler, where the
+# release is built).
+# Run alone from the clone's root, after the README's build: .ci/readme_tests.sh [--no-exhaustive]
 source "$(dirname "$0")/lib.sh"
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.
@@ -17,6 +19,7 @@ expect_tests_ran "the README's tests" "$(defined_tests build)" "$report"
 # In CI's own setting every case can run: a skip fails.
 expect_no_skips "$report"
 
+[[ ${1:-} != --no-exhaustive ]] || exit 0
 echo "== The exhaustive comparison, asked for"
 cmake -S . -B build -DORBIGRID_EXHAUSTIVE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The packages are the same bytes from every build of the same commit: reprotest builds them
 # again with the developer's guide's commands, in a copy of a clean clone, otherwise in every way
-# reprotest knows (as another, unprivileged user, at another path on disorderfs, 480-odd days
-# later, on another number of processors, with another umask, time zone, locale, host and
+# reprotest knows (as another, unprivileged user, at another path on disorderfs, on a later
+# date, on fewer processors, with another umask, time zone, locale, host and
 # domain name, HOME, PATH and kernel name), and compares every file of that dist/ with diffoscope
 # against the packages' stage's, which is its control build (--control-build): each package
 # is named, and one missing from either fails. The build's shell first prints its setting

@@ -81,13 +81,18 @@ sbuild_build() {
 }
 
 # expect_sbuild_checked NAME ARCH: of the build NAME for ARCH, lintian passed, the build log is
-# hardened, and the package holds what it must (the build machine's own orbigrid, which a cross
-# build compiles to write the add-on's model, goes into no package and is left out).
+# hardened, and the package holds what it must. A cross build also compiles orbigrid for the
+# build machine, with its own c++ and no flags, to write the add-on's model: that program goes
+# into no package, and its lines are left out.
 expect_sbuild_checked() {
   local name=$1 arch=$2
   grep -q '^Lintian: pass' "$scratch/$name.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/$name.log")"
   echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/$name.log")"
-  grep -v '/addon/generator[/ ]' "$scratch/$name.log" >"$scratch/$name.package.log"
+  if [[ $arch == "$(dpkg --print-architecture)" ]]; then
+    cp "$scratch/$name.log" "$scratch/$name.package.log"
+  else
+    grep -v -E '(^|&& )/usr/bin/c\+\+ ' "$scratch/$name.log" >"$scratch/$name.package.log"
+  fi
   expect_hardened_build "$scratch/$name.package.log" "$(release_flags "$scratch/$name.log")"
   check_deb "$scratch/$name/orbigrid_${debian_version}_$arch.deb" "$arch"
 }

@@ -47,15 +47,17 @@ def output_of(case):
     return "" if output is None or output.text is None else output.text
 
 
+def first_line_of_reason(lines):
+    """The reason GoogleTest printed after a skip's "<file>:<line>" line: the first line, for
+    what follows it is a trace of where the test was ("Google Test trace:"). None given: ""."""
+    line = next((line for line in lines if line.strip()), "")
+    return "" if line.startswith(("[  SKIPPED ]", "Google Test trace:")) else line
+
+
 def gtest_skip_reason(lines):
     for at, line in enumerate(lines):
         if line.endswith(": Skipped"):
-            reason = []
-            for after in lines[at + 1:]:
-                if after.startswith("[  SKIPPED ]"):
-                    break
-                reason.append(after)
-            return " ".join(part for part in reason if part.strip())
+            return first_line_of_reason(lines[at + 1:])
     return ""
 
 
@@ -63,7 +65,7 @@ def skip_reason(case):
     if is_gtest_case(case):
         skipped = case.find("skipped")
         message = "" if skipped is None else skipped.get("message", "")
-        return " ".join(line for line in message.split("\n")[1:] if line.strip())
+        return first_line_of_reason(message.split("\n")[1:])
     lines = output_of(case).split("\n")
     for line in lines:
         if line.startswith("skipped: "):
