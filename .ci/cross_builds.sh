@@ -53,7 +53,3 @@ done
 # The Windows toolchain links statically, and the configure line says so.
 grep -q '^-- orbigrid: static link, because CMAKE_EXE_LINKER_FLAGS give -static$' \
   build-cross-mingw-w64-x86_64-Release/ci-build.log || ci_fail "the Windows build's configure does not say it links statically"
-# Here, where everything they need is at hand (Wine, and `script` for the console), no Windows
-# test skips but the stand-in for the POSIX-only ones.
-expect_skips "orbigrid_program_tests: the program, tool, add-on and manual page tests start programs with fork and exec, as another user and under limits: POSIX systems only" \
-  build-cross-mingw-w64-x86_64-Release/Testing/ctest-report.xml

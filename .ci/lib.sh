@@ -420,10 +420,28 @@ check_target() {
   echo "   $toolchain $build_type: $((SECONDS - started)) s"
 }
 
+# What a cross build's tests skip, and why, where everything they need is at hand (the
+# emulator, and for Windows Wine and `script` for the console): a Linux build for another
+# processor, the close that a seccomp filter makes fail, which the emulator's own system calls
+# would meet; a Windows build, the tests that are POSIX-only, in one stand-in.
+cross_build_skips() {
+  if grep -q '^CMAKE_TOOLCHAIN_FILE:.*/mingw[^/]*$' "$1/CMakeCache.txt"; then
+    echo "orbigrid_program_tests: the program, tool, add-on and manual page tests start programs with fork and exec, as another user and under limits: POSIX systems only"
+  else
+    local row
+    for row in the_final_close_fails the_final_close_fails_with_standard_error_closed; do
+      echo "Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus/$row: a close is made to fail by a seccomp filter: native Linux builds only"
+    done
+  fi
+}
+
 # expect_cross_build WHAT BUILD: the cross build in the folder BUILD ran all its tests, as its
-# report shows, and wrote the exact model (through the emulator) for the add-on.
+# report shows, skipping only what cross_build_skips names, and wrote the exact model (through
+# the emulator) for the add-on.
 expect_cross_build() {
-  expect_tests_ran "$1" "$(defined_tests "$2")" "$PWD/$2/Testing/ctest-report.xml"
+  local report=$PWD/$2/Testing/ctest-report.xml
+  expect_tests_ran "$1" "$(defined_tests "$2")" "$report"
+  expect_skips "$(cross_build_skips "$2")" "$report"
   expect_model "$1: $2/addon/orbigrid/models/orbigrid.cmod" <"$2/addon/orbigrid/models/orbigrid.cmod"
   echo "   $1: the exact model"
 }
