@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,55 +91,84 @@ grid_measures measured() {
   return measures;
 }
 
-// A statement of the texts: its pattern, whose groups are the numbers it states, in order,
-// the measures they must be, and where those live in the sources.
+// A figure of a statement: what it is, for the message, and the measure it must be.
+struct figure {
+  const char* what;
+  double grid_measures::*measure;
+};
+
+// A statement of the texts: its pattern, whose groups are the figures it states, in order, and
+// where those live in the sources.
 struct statement {
   const char* what;
   const char* pattern;
-  std::vector<double grid_measures::*> measures;
+  std::vector<figure> figures;
   const char* source;
 };
 
-const statement circles{
-    "the circles",
-    R"((\d+) circles,?\s+of\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
-    {&grid_measures::circle_count, &grid_measures::first_circle, &grid_measures::last_circle},
-    "src/grid.cpp"};
-const statement circle_count{
-    "the number of circles", R"((\d+) circles)", {&grid_measures::circle_count}, "src/grid.cpp"};
+// The model's value as a text would write it, to as many decimals as `stated` has (a count, as
+// a whole number), or to more where that would read as `stated` itself.
+std::string as_written(double value, const std::string& stated) {
+  const std::size_t point = stated.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(stated.size() - point - 1);
+  std::string written;
+  for (int digits = decimals; digits <= decimals + 9; ++digits) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << value;
+    written = out.str();
+    if (written != stated) break;
+  }
+  return written;
+}
+
+const statement circles{"the circles",
+                        R"((\d+) circles,?\s+of\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
+                        {{"the number of circles", &grid_measures::circle_count},
+                         {"the first circle's radius", &grid_measures::first_circle},
+                         {"the last circle's radius", &grid_measures::last_circle}},
+                        "src/grid.cpp"};
+const statement circle_count{"the number of circles",
+                             R"((\d+) circles)",
+                             {{"the number of circles", &grid_measures::circle_count}},
+                             "src/grid.cpp"};
 const statement spokes{
     "the spokes",
     R"(spokes\s+every\s+(NUMBER)\s+degrees,?\s+from\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
-    {&grid_measures::spoke_degrees, &grid_measures::hub, &grid_measures::reach},
+    {{"the spokes' spacing in degrees", &grid_measures::spoke_degrees},
+     {"the spokes' inner radius", &grid_measures::hub},
+     {"the spokes' outer radius", &grid_measures::reach}},
     "src/model/spokes.cpp, src/grid.cpp"};
 const statement spoke_spacing{"the spokes' spacing",
                               R"(spokes\s+every\s+(NUMBER)\s+degrees)",
-                              {&grid_measures::spoke_degrees},
+                              {{"the spokes' spacing in degrees", &grid_measures::spoke_degrees}},
                               "src/model/spokes.cpp"};
 const statement axis_marker{"the axis marker's end",
                             R"(along\s+the\s+\+x\s+axis,\s+from\s+the\s+origin\s+to\s+(NUMBER))",
-                            {&grid_measures::axis_end},
+                            {{"the axis marker's end", &grid_measures::axis_end}},
                             "src/grid.cpp"};
 const statement tick_rings{
     "the tick rings",
     R"(tick\s+marks,?(?:\s+\d+(?:\.\d+)?\s+long,)?\s+ending\s+at\s+radius\s+(NUMBER),\s+(NUMBER),\s+(NUMBER)\s+and\s+(NUMBER))",
-    {&grid_measures::ring_1, &grid_measures::ring_2, &grid_measures::ring_3,
-     &grid_measures::ring_4},
+    {{"the first tick ring's radius", &grid_measures::ring_1},
+     {"the second tick ring's radius", &grid_measures::ring_2},
+     {"the third tick ring's radius", &grid_measures::ring_3},
+     {"the fourth tick ring's radius", &grid_measures::ring_4}},
     "src/grid.cpp"};
 const statement tick_length{"the ticks' length",
                             R"(tick\s+marks,\s+(NUMBER)\s+long)",
-                            {&grid_measures::tick_length},
+                            {{"the ticks' length", &grid_measures::tick_length}},
                             "src/model/tics.cpp"};
 const statement reach{"the reach of the spokes",
                       R"((NUMBER)\s+model\s+units)",
-                      {&grid_measures::reach},
+                      {{"the spokes' outer radius", &grid_measures::reach}},
                       "src/grid.cpp"};
 const statement materials{
     "the materials' greys",
     // [^()]* rather than .*: libstdc++'s matcher recurses once a character, and .* would run
     // to the end of the text before backing up, deeper than the stack goes.
     R"(grey\s+\((NUMBER)\)\s+for\s+the\s+grid,[^()]*lighter\s+grey\s+\((NUMBER)\))",
-    {&grid_measures::grid_grey, &grid_measures::unused_grey},
+    {{"the grid's grey", &grid_measures::grid_grey},
+     {"the unused material's grey", &grid_measures::unused_grey}},
     "src/model/header.cpp"};
 
 struct described_text {
@@ -171,12 +202,14 @@ TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
       for (auto match = first; match != std::sregex_iterator(); ++match) {
         const auto line =
             1 + std::count(content.begin(), content.begin() + match->position(), '\n');
-        for (std::size_t group = 0; group < said->measures.size(); ++group) {
-          const double stated = std::stod((*match)[group + 1]);
-          const double actual = measures.*said->measures[group];
-          EXPECT_NEAR(stated, actual, 5e-6 * std::max(1.0, std::abs(actual)))
-              << text.file << ":" << line << ": \"" << match->str() << "\" states " << said->what
-              << " as " << (*match)[group + 1] << ", but the model has " << actual
+        for (std::size_t group = 0; group < said->figures.size(); ++group) {
+          const figure& stated_figure = said->figures[group];
+          const std::string stated = (*match)[group + 1];
+          const double actual = measures.*stated_figure.measure;
+          EXPECT_NEAR(std::stod(stated), actual, 5e-6 * std::max(1.0, std::abs(actual)))
+              << text.file << ":" << line << ": \"" << match->str() << "\" states "
+              << stated_figure.what << " as " << stated << ", but the model has "
+              << as_written(actual, stated)
               << ". Make the text say what the model is (the geometry lives in " << said->source
               << "; docs/DEVELOPMENT.md, \"Changing the model\").";
         }
