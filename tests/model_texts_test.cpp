@@ -29,9 +29,10 @@ const std::filesystem::path source_dir = ORBIGRID_SOURCE_DIR;
 // circle more) leaves the measures of the others, and the texts that state them, as they were:
 // the circles are the line strips, the axis marker is the mesh drawn in red (material 1), the
 // spokes are the other line list with the longest segments, and the rest are the tick rings.
+// The grid's reach is the distance of its farthest vertex from the origin, of whichever mesh.
 struct grid_measures {
   double circle_count = 0, first_circle = 0, last_circle = 0;
-  double spoke_degrees = 0, hub = 0, reach = 0, axis_end = 0;
+  double spoke_degrees = 0, hub = 0, reach = 0, axis_end = 0, grid_reach = 0;
   double tick_length = 0, ring_1 = 0, ring_2 = 0, ring_3 = 0, ring_4 = 0;
   double grid_grey = 0, unused_grey = 0;
 };
@@ -51,6 +52,10 @@ grid_measures measured() {
   std::vector<const mesh*> circles, lines;
   const mesh* axis_marker = nullptr;
   for (const mesh& each : model.meshes) {
+    for (const vertex& point : each.vertices) {
+      measures.grid_reach = std::max(measures.grid_reach,
+                                     std::hypot(double{point.x}, double{point.y}, double{point.z}));
+    }
     const line_group& group = each.groups.at(0);
     if (group.primitive == line_primitive::line_strip) {
       circles.push_back(&each);
@@ -158,10 +163,11 @@ const statement tick_length{"the ticks' length",
                             R"(tick\s+marks,\s+(NUMBER)\s+long)",
                             {{"the ticks' length", &grid_measures::tick_length}},
                             "src/model/tics.cpp"};
-const statement reach{"the reach of the spokes",
-                      R"((NUMBER)\s+model\s+units)",
-                      {{"the spokes' outer radius", &grid_measures::reach}},
-                      "src/grid.cpp"};
+const statement grid_reach{
+    "the grid's reach",
+    R"((NUMBER)\s+model\s+units)",
+    {{"the farthest vertex's distance from the origin", &grid_measures::grid_reach}},
+    "src/grid.cpp"};
 const statement materials{
     "the materials' greys",
     // [^()]* rather than .*: libstdc++'s matcher recurses once a character, and .* would run
@@ -177,10 +183,10 @@ struct described_text {
 };
 
 const std::vector<described_text> texts = {
-    {"README.md", {&circles, &spokes, &tick_rings, &materials, &reach}},
+    {"README.md", {&circles, &spokes, &tick_rings, &materials, &grid_reach}},
     {"man/orbigrid.1", {&circles, &spokes, &axis_marker, &tick_rings, &tick_length, &materials}},
     {"packaging/debian/control", {&circle_count, &spoke_spacing}},
-    {"addon/README.txt", {&circle_count, &spoke_spacing, &reach}},
+    {"addon/README.txt", {&circle_count, &spoke_spacing, &grid_reach}},
 };
 
 TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
@@ -218,18 +224,47 @@ TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
   }
 }
 
-// The catalog's Radius, in kilometres, must span the grid: the reach of the spokes in model
-// units times MeshScale, the kilometres per model unit.
-TEST(ModelTexts, TheCatalogsRadiusIsTheReachOfTheSpokes) {
-  const std::string catalog = testing::read_file(source_dir / "addon" / "orbigrid.ssc");
-  std::smatch scale, radius;
-  ASSERT_TRUE(std::regex_search(catalog, scale, std::regex(R"(\n\s*MeshScale\s+([0-9.]+))")));
-  ASSERT_TRUE(std::regex_search(catalog, radius, std::regex(R"(\n\s*Radius\s+([0-9.]+))")));
-  const double reach = measured().reach;
-  EXPECT_NEAR(std::stod(radius[1]) / std::stod(scale[1]), reach, 1e-6 * reach)
-      << "addon/orbigrid.ssc: Radius " << radius[1] << " over MeshScale " << scale[1]
-      << " is not the model's reach, " << reach
-      << ": set Radius to the reach times MeshScale, here and in the README's copy";
+// The catalog's Radius, in kilometres, must span the grid: it is the grid's reach in model units
+// times MeshScale, the kilometres per model unit. So is each Radius that the texts give beside a
+// MeshScale: the README's copy of the catalog, and the examples of another scale in the README
+// and the add-on's README. Each Radius goes with the last MeshScale before it.
+TEST(ModelTexts, EachRadiusIsTheGridsReachTimesItsMeshScale) {
+  const double reach = measured().grid_reach;
+  // Single precision's seven digits, as the texts would round a figure of the model.
+  const auto seven_digits = [](double value) {
+    std::ostringstream text;
+    text << std::setprecision(7) << value;
+    return text.str();
+  };
+  const std::string reach_text = seven_digits(reach);
+  const std::regex keyword(R"(\b(MeshScale|Radius)\s+(\d+(?:\.\d+)?))");
+  for (const char* file : {"addon/orbigrid.ssc", "README.md", "addon/README.txt"}) {
+    const std::string content = testing::read_file(source_dir / file);
+    std::string scale;
+    int radii = 0;
+    for (auto match = std::sregex_iterator(content.begin(), content.end(), keyword);
+         match != std::sregex_iterator(); ++match) {
+      if ((*match)[1] == "MeshScale") {
+        scale = (*match)[2];
+        continue;
+      }
+      if (scale.empty()) continue;
+      ++radii;
+      const auto line = 1 + std::count(content.begin(), content.begin() + match->position(), '\n');
+      const std::string radius = (*match)[2];
+      const double stated = std::stod(radius) / std::stod(scale);
+      EXPECT_NEAR(stated, reach, 1e-6 * reach)
+          << file << ":" << line << ": Radius " << radius << " over MeshScale " << scale << " is "
+          << seven_digits(stated) << " model units, but the grid reaches " << reach_text
+          << " from the origin (its farthest vertex): set Radius to MeshScale times that, "
+          << as_written(std::stod(reach_text) * std::stod(scale), radius)
+          << " (the geometry lives in src/grid.cpp; docs/DEVELOPMENT.md, \"Changing the model\")";
+    }
+    EXPECT_GT(radii, 0)
+        << file
+        << " no longer gives a Radius after a MeshScale as this test reads it: make "
+           "the pattern in tests/model_texts_test.cpp match it";
+  }
 }
 
 }  // namespace
