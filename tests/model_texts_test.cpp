@@ -136,6 +136,11 @@ const statement circle_count{"the number of circles",
                              R"((\d+) circles)",
                              {{"the number of circles", &grid_measures::circle_count}},
                              "src/grid.cpp"};
+// In astronomical units, which the catalog makes one model unit each.
+const statement circles_out_to{"how far out the circles go",
+                               R"(out\s+to\s+(NUMBER)\s+AU)",
+                               {{"the last circle's radius", &grid_measures::last_circle}},
+                               "src/grid.cpp"};
 const statement spokes{
     "the spokes",
     R"(spokes\s+every\s+(NUMBER)\s+degrees,?\s+from\s+radius\s+(NUMBER)\s+to\s+(NUMBER))",
@@ -183,10 +188,11 @@ struct described_text {
 };
 
 const std::vector<described_text> texts = {
-    {"README.md", {&circles, &spokes, &tick_rings, &materials, &grid_reach}},
+    {"README.md", {&circles, &spokes, &tick_rings, &materials, &grid_reach, &circles_out_to}},
     {"man/orbigrid.1", {&circles, &spokes, &axis_marker, &tick_rings, &tick_length, &materials}},
     {"packaging/debian/control", {&circle_count, &spoke_spacing}},
-    {"addon/README.txt", {&circle_count, &spoke_spacing, &grid_reach}},
+    {"addon/README.txt", {&circle_count, &circles_out_to, &spoke_spacing, &grid_reach}},
+    {"addon/orbigrid.ssc", {&circles_out_to}},
 };
 
 TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
