@@ -3,7 +3,7 @@
 namespace orbigrid {
 
 // Writes every section of the model through the line writer, in file order: the header,
-// the 25 circles, the spokes, the axis marker and the four tick rings.
+// the circles, the spokes, the axis marker and the tick rings.
 void write_grid();
 
 }  // namespace orbigrid

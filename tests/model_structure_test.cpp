@@ -1,5 +1,5 @@
 // The generated model as a reader that shares no code with the writer sees it: its
-// materials, its 31 meshes in order, their counts and what their vertices describe.
+// materials, its meshes in order, their counts and what their vertices describe.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// The grid as the texts describe it, the README, the manual page and the add-on's, against the
-// model the built program writes, read with the reader that shares no code with it: a change
-// to the geometry must bring the texts along. (Their byte counts and digests are
+// The grid as the texts describe it, the README, the manual page, the add-on's catalog and
+// README, the Debian package's description and the developer's guide, against the model the
+// built program writes, read with the reader that shares no code with it: a change to the
+// geometry must bring the texts along. (Their byte counts and digests are
 // check_model_texts.cmake's.)
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ struct grid_measures {
   double spoke_degrees = 0, hub = 0, reach = 0, axis_end = 0, grid_reach = 0;
   double tick_length = 0, ring_1 = 0, ring_2 = 0, ring_3 = 0, ring_4 = 0;
   double grid_grey = 0, unused_grey = 0;
+  double material_count = 0, mesh_count = 0;
 };
 
 double distance_from_origin(const vertex& point) {
@@ -91,6 +93,8 @@ grid_measures measured() {
     *rings[ring] = distance_from_origin(ticks.vertices.at(1));
     measures.tick_length = first_segment_length(ticks);
   }
+  measures.material_count = static_cast<double>(model.materials.size());
+  measures.mesh_count = static_cast<double>(model.meshes.size());
   measures.grid_grey = model.materials.at(0).diffuse[0];
   measures.unused_grey = model.materials.at(2).diffuse[0];
   return measures;
@@ -181,6 +185,11 @@ const statement materials{
     {{"the grid's grey", &grid_measures::grid_grey},
      {"the unused material's grey", &grid_measures::unused_grey}},
     "src/model/header.cpp"};
+const statement parts{"the materials and meshes",
+                      R"((\d+)\s+materials,\s+(\d+)\s+meshes)",
+                      {{"the number of materials", &grid_measures::material_count},
+                       {"the number of meshes", &grid_measures::mesh_count}},
+                      "src/grid.cpp, src/model/header.cpp"};
 
 struct described_text {
   const char* file;
@@ -193,6 +202,7 @@ const std::vector<described_text> texts = {
     {"packaging/debian/control", {&circle_count, &spoke_spacing}},
     {"addon/README.txt", {&circle_count, &circles_out_to, &spoke_spacing, &grid_reach}},
     {"addon/orbigrid.ssc", {&circles_out_to}},
+    {"docs/DEVELOPMENT.md", {&circle_count, &parts}},
 };
 
 TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
