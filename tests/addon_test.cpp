@@ -140,7 +140,10 @@ TEST(Addon, CatalogIsTheCheckedEntryWithAComment) {
     comment_above = false;
     entry += std::string(line) + "\n";
   }
-  EXPECT_EQ(entry, checked_entry);
+  EXPECT_EQ(entry, checked_entry)
+      << "addon/orbigrid.ssc, its comments left out, is not the entry that checked_entry in "
+         "tests/addon_test.cpp holds: a changed property is checked in Celestia, then set there "
+         "too";
 }
 
 TEST(Addon, ReadmeShowsTheShippedCatalog) {

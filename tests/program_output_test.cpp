@@ -151,17 +151,18 @@ TEST(ProgramOutput, LinesThatLocateAFault) {
       {model_line_count, "  end_mesh"},
   };
   const std::vector<std::string_view> lines = split_lines(generated_model());
-  ASSERT_EQ(lines.size(), model_line_count);
+  ASSERT_EQ(lines.size(), model_line_count) << model_facts_hint;
   for (const expected_line& line : expected) {
     EXPECT_EQ(lines[line.number - 1], line.text)
         << "line " << line.number
-        << " (the lines expected are this table's: if the model changed on purpose, update it)";
+        << " (the lines expected are the table in tests/program_output_test.cpp: if the model "
+           "changed on purpose, update it)";
   }
 }
 
 TEST(ProgramOutput, OnlyTheSignatureLacksALeadingBlankAndOnlyMaterialLinesHoldTabs) {
   const std::vector<std::string_view> lines = split_lines(generated_model());
-  ASSERT_EQ(lines.size(), model_line_count);
+  ASSERT_EQ(lines.size(), model_line_count) << model_facts_hint;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     ASSERT_TRUE(lines[i].starts_with(' ')) << "line " << i + 1;
     const auto tabs = std::count(lines[i].begin(), lines[i].end(), '\t');
