@@ -31,7 +31,8 @@ function(orbigrid_choose_link target)
 
   if(reason STREQUAL "")
     target_link_options(${target} PRIVATE -static)
-    message(STATUS "orbigrid: static link")
+    message(STATUS "orbigrid: static link, because ORBIGRID_STATIC is ON and a test link with "
+      "-static succeeded")
   else()
     message(STATUS "orbigrid: dynamic link, because ${reason}")
   endif()
