@@ -304,7 +304,7 @@ windows_archive_files() {
 deb_files() {
   printf '%s\n' usr/bin/orbigrid usr/bin/orbigrid-preview usr/share/doc/orbigrid/NEWS.md.gz \
     usr/share/doc/orbigrid/changelog.Debian.gz usr/share/doc/orbigrid/copyright \
-    usr/share/lintian/overrides/orbigrid usr/share/man/man1/orbigrid-preview.1.gz \
+    usr/share/man/man1/orbigrid-preview.1.gz \
     usr/share/man/man1/orbigrid.1.gz
   addon_files | sed 's|^|usr/share/celestia/extras/orbigrid/|'
 }

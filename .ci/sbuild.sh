@@ -41,8 +41,12 @@ chown -R "$builder:" "$scratch"
 
 # Lintian fails the build on what it has to say; a package made for Debian 12 gets, from a later
 # release's lintian, tags that say only that a later standard, debhelper level and watch format
-# exist (debian/ states Debian 12's, where the release is made): those are shown, not failed on.
+# exist, and (unstable's) that fields Debian 12 asks for are now the default (debian/ states
+# Debian 12's, where the release is made): those are left out. A release's lintian refuses to
+# leave out a tag it does not know.
 newer_release_tags=out-of-date-standards-version,package-uses-old-debhelper-compat-version,older-debian-watch-file-standard
+[[ $release != unstable ]] ||
+  newer_release_tags+=,redundant-priority-optional-field,redundant-rules-requires-root-no-field
 lintian_options="--pedantic -I -E --display-experimental --fail-on=warning,error"
 [[ $release == bookworm ]] || lintian_options+=" --suppress-tags=$newer_release_tags"
 cat >"$scratch/sbuild.conf" <<'CONFIG'
@@ -61,7 +65,7 @@ sbuild_build() {
   runuser -u "$builder" -- mkdir "$scratch/$name"
   echo "== sbuild $release $name: $*"
   (cd "$scratch" && runuser -u "$builder" -- env HOME="$scratch/home" SBUILD_CONFIG="$scratch/sbuild.conf" \
-    sbuild --chroot="$chroot_tarball" --dist=unstable \
+    sbuild --chroot="$chroot_tarball" --dist=bookworm \
     --build-dir="$scratch/$name" --no-run-piuparts --no-run-autopkgtest \
     --post-build-commands="%SBUILD_CHROOT_EXEC sh -c 'cat %SBUILD_PKGBUILD_DIR/obj-*/Testing/ctest-report.xml 2>/dev/null || true' >$scratch/$name/ctest-report.xml" \
     "--finished-build-commands=sh -c 'echo release flags: \$(for f in CXXFLAGS CPPFLAGS; do DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-architecture -a $arch -c dpkg-buildflags --get \$f; done)'" \

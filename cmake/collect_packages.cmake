@@ -7,13 +7,13 @@
 #   cmake -DPACKAGES=<files> -DVERSION=<version> -DDIST=<folder> -P collect_packages.cmake
 
 # The names of orbigrid's packages (packaging.cmake), the version in parentheses: the source
-# tarball, the add-on archive, the Debian package (of any Debian revision and architecture), the
-# Windows archive.
+# tarball, the add-on archive, the Debian package (of any Debian revision, with or without the
+# release it is built for, and of any architecture), the Windows archive.
 set(version_pattern "([0-9]+(\\.[0-9]+)*)")
 set(package_patterns
   "^orbigrid-${version_pattern}\\.tar\\.gz$"
   "^orbigrid-addon-${version_pattern}\\.zip$"
-  "^orbigrid_${version_pattern}-[0-9]+_[a-z0-9]+\\.deb$"
+  "^orbigrid_${version_pattern}-[0-9]+(~[a-z0-9]+)?_[a-z0-9]+\\.deb$"
   "^orbigrid-${version_pattern}-win64\\.zip$")
 
 # Sets `out` to the version in the file name NAME if it is one of orbigrid's packages, else "".

@@ -16,6 +16,7 @@ set(failures "")
 # Earlier versions' packages, of both builds and of another architecture; versions that begin
 # as 1.1 does, or are 1.1 with one more number, are other versions too.
 set(stale orbigrid-1.0.tar.gz orbigrid-addon-1.0.zip orbigrid_1.0-1_amd64.deb orbigrid_1.0-2_arm64.deb
+  orbigrid_1.0-1~bookworm_amd64.deb
   orbigrid-1.0-win64.zip orbigrid-addon-1.10.zip orbigrid_1.1.0-1_amd64.deb orbigrid-0.9.1.tar.gz)
 # The user's: a note, copies and names that only look like packages, an unpacked archive.
 set(kept notes.txt orbigrid-addon-1.0.zip.orig orbigrid-addon-latest.zip orbigrid-addon-1x1.zip
