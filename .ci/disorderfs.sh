@@ -11,7 +11,9 @@ source "$(dirname "$0")/lib.sh"
 
 [[ -x build/tests/orbigrid_program_tests ]] ||
   ci_fail "no test build in build/: run the README's test command first"
-ci_install disorderfs mount
+ci_install disorderfs mount git
+# Configured again: git, which the test of dist's check of a clone needs, may have come after.
+cmake -S . -B build >/dev/null
 report=$PWD/build/Testing/ctest-report.xml
 rm -f "$report"
 beneath=$(mktemp -d)

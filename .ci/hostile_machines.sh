@@ -9,6 +9,10 @@
 # Run alone, as root, after the README's test command: .ci/hostile_machines.sh
 source "$(dirname "$0")/lib.sh"
 
+# git, which the test of dist's check of a clone needs (it would skip without), may come after
+# the README's test command: configured again.
+ci_install git
+cmake -S . -B build >/dev/null
 program=$PWD/build/orbigrid
 failure_row=Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus
 # The tests that run a program as user 65534: the two permission rows, the manual page's
