@@ -10,8 +10,8 @@
 source "$(dirname "$0")/lib.sh"
 
 # git, which the test of dist's check of a clone needs (it would skip without), may come after
-# the README's test command: configured again.
-ci_install git
+# the README's test command: configured again. mount makes the machines' file systems.
+ci_install git mount strace
 cmake -S . -B build >/dev/null
 program=$PWD/build/orbigrid
 failure_row=Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus
@@ -93,7 +93,6 @@ ctest_after_mount "mount -t tmpfs none /proc" "$(skips "$close_rows" "cannot rea
 orbigrid.cmod")" proc=no
 
 echo "-- seccomp refused: strace fails every seccomp() of each test program and its children"
-ci_install strace mount
 rm -f hostile.log
 reports=()
 for tests in orbigrid_{unit,program,tool,addon,manual_page}_tests; do
