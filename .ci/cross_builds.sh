@@ -30,9 +30,8 @@ for target in "${targets[@]}"; do
   # one shell: it installs what it needs and finds the emulator itself.
   aarch64-linux-gnu)
     echo "== aarch64-linux-gnu: the developer's guide's cross build"
-    report=$PWD/build-arm64/Testing/ctest-report.xml
-    rm -f "$report"
-    run_doc_commands docs/DEVELOPMENT.md cross-build "--output-junit $report" ||
+    rm -f "$(ctest_report build-arm64)"
+    run_doc_commands docs/DEVELOPMENT.md cross-build "--output-junit $(ctest_report build-arm64)" ||
       ci_fail "docs/DEVELOPMENT.md: the cross build failed"
     grep -q '^ORBIGRID_QEMU:FILEPATH=/' build-arm64/CMakeCache.txt ||
       ci_fail "the guide's cross build found no emulator: $(grep '^ORBIGRID_QEMU' build-arm64/CMakeCache.txt)"

@@ -11,10 +11,9 @@ source "$(dirname "$0")/lib.sh"
 
 [[ -x build/tests/orbigrid_program_tests ]] ||
   ci_fail "no test build in build/: run the README's test command first"
-ci_install disorderfs mount git
-# Configured again: git, which the test of dist's check of a clone needs, may have come after.
-cmake -S . -B build >/dev/null
-report=$PWD/build/Testing/ctest-report.xml
+ci_install disorderfs mount
+configure_with_git build
+report=$(ctest_report build)
 rm -f "$report"
 beneath=$(mktemp -d)
 trap 'rmdir "$beneath"' EXIT
@@ -35,7 +34,7 @@ unshare -m bash -euo pipefail -c '
     --output-junit "$report" >disorderfs.log 2>&1 || { cat disorderfs.log; exit 1; }
 '
 tail -n 3 disorderfs.log
-expect_tests_ran "on disorderfs" "$(defined_tests build)" "$report"
+expect_all_tests_ran "on disorderfs" build
 expect_no_skips "$report"
 expect_setting "on disorderfs, as root" "$report" "folder=$PWD/build*" \
   folder_fs=fuse 'user=0(root)'

@@ -55,9 +55,9 @@ distribution_build() {
     ci_fail "the $1 build with build type $2 failed (the last lines of $build/build.log above)"
   fi
   [[ -x $build/bench/orbigrid_benchmarks ]] || ci_fail "the $1 $2 build built no benchmarks"
-  ci_ctest "$build" "$PWD/$build/Testing/ctest-report.xml"
-  expect_tests_ran "$1 $2" "$(defined_tests "$build")" "$PWD/$build/Testing/ctest-report.xml"
-  expect_no_skips "$PWD/$build/Testing/ctest-report.xml"
+  ci_ctest "$build"
+  expect_all_tests_ran "$1 $2" "$build"
+  expect_no_skips "$(ctest_report "$build")"
   expect_flags_once "$build/build.log" "$3"
   echo "   $1 $2: $((SECONDS - started)) s"
 }

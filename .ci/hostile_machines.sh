@@ -9,10 +9,9 @@
 # Run alone, as root, after the README's test command: .ci/hostile_machines.sh
 source "$(dirname "$0")/lib.sh"
 
-# git, which the test of dist's check of a clone needs (it would skip without), may come after
-# the README's test command: configured again. mount makes the machines' file systems.
-ci_install git mount strace
-cmake -S . -B build >/dev/null
+# mount makes the machines' file systems.
+ci_install mount strace
+configure_with_git build
 program=$PWD/build/orbigrid
 failure_row=Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus
 # The tests that run a program as user 65534: the two permission rows, the manual page's
@@ -41,12 +40,12 @@ no_copy_runs() {
 
 # Runs the README build's tests in a mount namespace of its own, after the given mount
 # command; they must skip what $2 says (lines "test: reason") and report the setting $3...
-report=$PWD/build/Testing/ctest-report.xml
+report=$(ctest_report build)
 ctest_after_mount() {
   rm -f "$report"
   unshare -m bash -c "$1"' && ctest --test-dir build -LE exhaustive --no-tests=error -j '"$jobs"' --output-junit '"$report" \
     >hostile.log 2>&1 || { cat hostile.log; return 1; }
-  expect_tests_ran "this machine" "$(defined_tests build)" "$report"
+  expect_all_tests_ran "this machine" build
   expect_skips "$2" "$report"
   expect_setting "this machine" "$report" "${@:3}"
 }

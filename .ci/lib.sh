@@ -159,14 +159,28 @@ test_report() {
   python3 "$ci_root/.ci/test_report.py" "$@"
 }
 
-# ci_ctest BUILD REPORT [ctest options...]: the tests of the build folder BUILD, as many at a time
-# as there are processors, with CTest's report written anew into REPORT, so that no earlier
+# CTest's report of the tests of the build folder $1, where the test target writes it too.
+ctest_report() {
+  if [[ $1 == /* ]]; then echo "$1/Testing/ctest-report.xml"; else echo "$ci_root/$1/Testing/ctest-report.xml"; fi
+}
+
+# ci_ctest BUILD [ctest options...]: the tests of the build folder BUILD, as many at a time as
+# there are processors, with CTest's report (ctest_report) written anew, so that no earlier
 # run's report can stand for this one's.
 ci_ctest() {
-  local build=$1 report=$2
-  shift 2
-  rm -f "$report"
-  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" --output-junit "$report" "$@"
+  local build=$1
+  shift
+  rm -f "$(ctest_report "$build")"
+  ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$jobs" \
+    --output-junit "$(ctest_report "$build")" "$@"
+}
+
+# Installs git, which the source tarball and the test of dist's check of a clone need (without
+# it, that test skips), and configures the build folder $1 again, so that it finds git though
+# it was configured before git came (the README's commands install no git).
+configure_with_git() {
+  ci_install git
+  cmake -S . -B "$1" >/dev/null
 }
 
 # The number of tests that the build folder $1 defines: those that ctest's options $2... select,
@@ -191,6 +205,12 @@ expect_tests_ran() {
   [[ $summary == "tests=$count failed=0 "* ]] ||
     ci_fail "$what: the tests' report says $summary, expected $count tests run, none failed"
   echo "   $what: $summary"
+}
+
+# expect_all_tests_ran WHAT BUILD [ctest options...]: the report of the build folder BUILD shows
+# every test run that the options select (defined_tests), none failed.
+expect_all_tests_ran() {
+  expect_tests_ran "$1" "$(defined_tests "${@:2}")" "$(ctest_report "$2")"
 }
 
 # A pattern of expect_skips as a bash glob: its * stands for any text, every other character
@@ -274,6 +294,14 @@ expect_setting() {
     done
   done <<<"$lines"
   echo "   $what, as $(wc -l <<<"$lines") runs report: $*"
+}
+
+# This version's packages, as dist/ holds them, one a line, sorted: the source tarball, the add-on
+# archive, the Debian package for this machine and the Windows archive.
+release_packages() {
+  printf '%s\n' "orbigrid-$version.tar.gz" "orbigrid-addon-$version.zip" \
+    "orbigrid_$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)_$(dpkg --print-architecture).deb" \
+    "orbigrid-$version-win64.zip" | LC_ALL=C sort
 }
 
 # A build's shell prints its setting with this command, before it builds: the packages' stage
@@ -415,7 +443,7 @@ check_target() {
     cat "$build/ci-build.log"
     exit 1
   fi
-  ci_ctest "$build" "$PWD/$build/Testing/ctest-report.xml" "$@"
+  ci_ctest "$build" "$@"
   expect_cross_build "$toolchain $build_type" "$build"
   echo "   $toolchain $build_type: $((SECONDS - started)) s"
 }
@@ -439,9 +467,8 @@ cross_build_skips() {
 # report shows, skipping only what cross_build_skips names, and wrote the exact model (through
 # the emulator) for the add-on.
 expect_cross_build() {
-  local report=$PWD/$2/Testing/ctest-report.xml
-  expect_tests_ran "$1" "$(defined_tests "$2")" "$report"
-  expect_skips "$(cross_build_skips "$2")" "$report"
+  expect_all_tests_ran "$1" "$2"
+  expect_skips "$(cross_build_skips "$2")" "$(ctest_report "$2")"
   expect_model "$1: $2/addon/orbigrid/models/orbigrid.cmod" <"$2/addon/orbigrid/models/orbigrid.cmod"
   echo "   $1: the exact model"
 }

@@ -8,8 +8,7 @@ ci_install cmake clang libc++-dev libc++abi-dev libgtest-dev git
 CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DORBIGRID_GTEST_FROM_SOURCE=ON -DORBIGRID_WERROR=ON
 cmake --build build-libcxx -j "$jobs"
-report=$PWD/build-libcxx/Testing/ctest-report.xml
-ci_ctest build-libcxx "$report" -LE exhaustive
-expect_tests_ran "with libc++" "$(defined_tests build-libcxx)" "$report"
-expect_no_skips "$report"
-expect_setting "with libc++" "$report" cxx_library=libc++
+ci_ctest build-libcxx -LE exhaustive
+expect_all_tests_ran "with libc++" build-libcxx
+expect_no_skips "$(ctest_report build-libcxx)"
+expect_setting "with libc++" "$(ctest_report build-libcxx)" cxx_library=libc++

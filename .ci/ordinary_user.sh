@@ -22,11 +22,11 @@ echo "== As $user (uid $(id -u "$user")), in $copy"
 as_user cmake -S . -B build -DORBIGRID_TESTS=ON -DORBIGRID_WERROR=ON >"$copy/configure.log" ||
   { cat "$copy/configure.log"; exit 1; }
 as_user cmake --build build -j "$jobs" >"$copy/build.log" 2>&1 || { cat "$copy/build.log"; exit 1; }
-report=$copy/build/Testing/ctest-report.xml
+report=$(ctest_report "$copy/build")
 as_user ctest --test-dir build -LE exhaustive --no-tests=error --output-on-failure -j "$jobs" \
   --output-junit "$report" >"$copy/test.log" 2>&1 || { cat "$copy/test.log"; exit 1; }
 tail -n 3 "$copy/test.log"
-expect_tests_ran "as $user" "$(defined_tests "$copy/build")" "$report"
+expect_all_tests_ran "as $user" "$copy/build"
 expect_no_skips "$report"
 expect_setting "as $user" "$report" \
   "user=$(id -u "$user")($user)" "folder=$copy/build*"

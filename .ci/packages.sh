@@ -62,7 +62,7 @@ expect_lintian_hardening_tags() {
 }
 
 echo "== dist/: the four packages and SHA256SUMS, which holds"
-packages=$(printf '%s\n' "$tarball" "$windows_zip" "$addon_zip" "$deb" | LC_ALL=C sort)
+packages=$(release_packages)
 expect_listing dist/ "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
 expect_listing dist/SHA256SUMS "$(cut -d' ' -f3 dist/SHA256SUMS)" "$packages"
 (cd dist && sha256sum --check --strict SHA256SUMS)
@@ -124,7 +124,7 @@ cmp "$unpacked/run/orbigrid.svg" docs/orbigrid.svg
 
 echo "== $deb: its build's tests, files, model, hardening, lintian"
 # The tests of dh's build, as its test target reported them: as many as the README's build has.
-deb_report=$(echo "$debian_build/orbigrid-$version"/obj-*/Testing/ctest-report.xml)
+deb_report=$(ctest_report "$(echo "$debian_build/orbigrid-$version"/obj-*)")
 expect_tests_ran "dh's build of $deb" "$(defined_tests build)" "$deb_report"
 expect_no_skips "$deb_report"
 check_deb "dist/$deb" "$arch"

@@ -12,10 +12,10 @@ ci_install git
 readme_test_command=$(doc_commands README.md test)
 echo "== README test command: $readme_test_command"
 # CTest's report of each test asked for, which changes nothing else the command does.
-report=$PWD/build/Testing/ctest-report.xml
+report=$(ctest_report build)
 rm -f "$report"
 CXXFLAGS=-Werror bash -c "$readme_test_command --output-junit $report"
-expect_tests_ran "the README's tests" "$(defined_tests build)" "$report"
+expect_all_tests_ran "the README's tests" build
 # In CI's own setting every case can run: a skip fails.
 expect_no_skips "$report"
 
@@ -23,6 +23,6 @@ expect_no_skips "$report"
 echo "== The exhaustive comparison, asked for"
 cmake -S . -B build -DORBIGRID_EXHAUSTIVE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
-ci_ctest build "$report" -L exhaustive
-expect_tests_ran "the exhaustive comparison" "$(defined_tests build -L exhaustive)" "$report"
+ci_ctest build -L exhaustive
+expect_all_tests_ran "the exhaustive comparison" build -L exhaustive
 expect_no_skips "$report"

@@ -13,7 +13,7 @@
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git util-linux
+ci_install reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git dpkg-dev
 builder=orbigrid-builder
 id -u "$builder" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$builder"
 scratch=$(mktemp -d /var/tmp/orbigrid-reprotest.XXXXXX)
@@ -59,9 +59,7 @@ clone_commit() {
 
 # The control build: the packages' stage's dist/, which must hold this version's four packages
 # and SHA256SUMS, no more and no fewer.
-debian_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
-expected=$(printf '%s\n' SHA256SUMS "orbigrid-$version.tar.gz" "orbigrid-addon-$version.zip" \
-  "orbigrid_${debian_version}_$(dpkg --print-architecture).deb" "orbigrid-$version-win64.zip" | LC_ALL=C sort)
+expected=$(printf '%s\n' SHA256SUMS "$(release_packages)" | LC_ALL=C sort)
 expect_listing "dist/, the packages' stage's (run .ci/packages.sh first)" \
   "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | LC_ALL=C sort)" "$expected"
 mkdir -p "$scratch/control/source-root"

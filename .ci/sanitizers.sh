@@ -10,8 +10,7 @@ ci_install cmake g++ libgtest-dev git libbenchmark-dev
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBIGRID_SANITIZE=ON -DORBIGRID_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 [[ -x build-sanitize/bench/orbigrid_benchmarks ]] || ci_fail "the Debug build built no benchmarks"
-report=$PWD/build-sanitize/Testing/ctest-report.xml
-ci_ctest build-sanitize "$report" -LE exhaustive
-expect_tests_ran "under the sanitizers" "$(defined_tests build-sanitize)" "$report"
-expect_no_skips "$report"
-expect_setting "under the sanitizers" "$report" address_sanitizer=yes
+ci_ctest build-sanitize -LE exhaustive
+expect_all_tests_ran "under the sanitizers" build-sanitize
+expect_no_skips "$(ctest_report build-sanitize)"
+expect_setting "under the sanitizers" "$(ctest_report build-sanitize)" address_sanitizer=yes

@@ -10,9 +10,7 @@ source "$(dirname "$0")/lib.sh"
 tarball=orbigrid-$version.tar.gz
 
 echo "== cmake --build build --target source_tarball"
-ci_install git
-# Configured again: the README's build may have been configured before git was installed.
-cmake -S . -B build >/dev/null
+configure_with_git build
 cmake --build build --target source_tarball
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

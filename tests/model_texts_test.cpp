@@ -55,8 +55,7 @@ grid_measures measured() {
   const mesh* axis_marker = nullptr;
   for (const mesh& each : model.meshes) {
     for (const vertex& point : each.vertices) {
-      measures.grid_reach = std::max(measures.grid_reach,
-                                     std::hypot(double{point.x}, double{point.y}, double{point.z}));
+      measures.grid_reach = std::max(measures.grid_reach, distance_from_origin(point));
     }
     const line_group& group = each.groups.at(0);
     if (group.primitive == line_primitive::line_strip) {
