@@ -409,6 +409,18 @@ release_flags() {
   tr ' ' '\n' <<<"$flags" | grep -v -e '^$' -e prefix-map | tr '\n' ' '
 }
 
+# expect_one_refusal WHAT LOG REFUSAL ANY: the command WHAT, whose output LOG holds, refused
+# with the message REFUSAL, which LOG holds once, gave no other message that the extended regular
+# expression ANY matches, and CMake reported no error of its own. A parallel build writes other
+# jobs' lines into the same log, even between a message and the end of its line, so each message
+# is found as text wherever it stands, not as a line of its own.
+expect_one_refusal() {
+  local what=$1 log=$2 refusal=$3 any=$4
+  { [[ $(grep -o -F -- "$refusal" "$log" | wc -l) -eq 1 && $(grep -o -E -- "$any" "$log" | wc -l) -eq 1 ]] &&
+    ! grep -q 'CMake Error' "$log"; } ||
+    { cat "$log"; ci_fail "$what did not refuse in the one message: $refusal"; }
+}
+
 # The listing $2 of $1 (an archive, a folder) must be $3, line for line; the difference is shown.
 expect_listing() {
   local what=$1 actual=$2 expected=$3

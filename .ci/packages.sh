@@ -12,7 +12,7 @@
 # autopkgtest tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it
 # install, purge and leave nothing in another. blhc and lintian are first seen to fail on a
 # planted log and a planted package. Last, every documented command that makes the source
-# tarball refuses a clone whose tracked files differ from its commit, in one line, and makes no
+# tarball refuses a clone whose tracked files differ from its commit, in one message, and makes no
 # tarball.
 # Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
@@ -184,10 +184,8 @@ for command in 'cmake -S . -B build -DORBIGRID_TESTS=OFF && cmake --build build 
   if (cd "$clone" && bash -c "$command") >"$clone.log" 2>&1; then
     ci_fail "$command made packages from a clone that differs from its commit"
   fi
-  { [[ $(grep -c 'differ.* from the commit' "$clone.log") -eq 1 ]] && grep -qxF "$refusal" "$clone.log" &&
-    ! grep -q 'CMake Error' "$clone.log"; } ||
-    { cat "$clone.log"; ci_fail "$command did not refuse in the one line: $refusal"; }
+  expect_one_refusal "$command" "$clone.log" "$refusal" 'differs? from the commit'
   tarballs=$(find "$clone" -name "$tarball")
   [[ -z $tarballs ]] || ci_fail "$command made $tarballs"
-  echo "   $command: refused in one line"
+  echo "   $command: refused in one message"
 done

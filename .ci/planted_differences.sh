@@ -5,7 +5,8 @@
 # digest has one digit changed, an archive's listing with one entry too many, the skip checks on
 # GoogleTest's and CTest's reports of runs that skipped one test more (or at all) than expected,
 # or without a reason, the count of tests run on a report of fewer, one with a failure and none,
-# the check of the setting that the tests report on runs one of which differs.
+# the check of the setting that the tests report on runs one of which differs, the check of a
+# refusal on logs with the message twice, beside another or a CMake error, and without it.
 # (The packages' byte comparison and the fuzz run are seen to fail in their own stages.)
 # Takes a second. Run alone after the README's build: .ci/planted_differences.sh
 source "$(dirname "$0")/lib.sh"
@@ -126,3 +127,19 @@ expect_check_to_fail expect_no_skips "$planted/ctest-skipped.xml"
 expect_check_to_fail expect_tests_ran "a run in which a test failed" 2 "$planted/ctest-skipped.xml"
 expect_setting "a test in CTest's report" "$planted/ctest-skipped.xml" 'user=0(*)' >/dev/null
 expect_check_to_fail expect_setting "a test in CTest's report" "$planted/ctest-skipped.xml" network=none
+
+# The refusal check that the packages' and the tarball's stages share, on a parallel build's log
+# in which another job's line was written between the message and its line feed: it passes that
+# log, and fails one that holds the message twice, one with another refusal beside it, one where
+# CMake reported an error of its own, and one without the message.
+refusal='/clone: 1 file differs from the commit (git status): commit the changes, or stash them'
+printf '%s\n' '[ 12%] Building CXX object number_fields.cpp.o' "${refusal}[ 19%] Building CXX object list_line.cpp.o" \
+  '' 'gmake: *** [Makefile:273: dist] Error 2' >"$planted/refusal.log"
+expect_one_refusal "a parallel build" "$planted/refusal.log" "$refusal" 'differs? from the commit'
+for planted_line in "$refusal" '/clone: 2 files differ from the commit' 'CMake Error at check.cmake:3 (message):'; do
+  { cat "$planted/refusal.log" && echo "$planted_line"; } >"$planted/refusals.log"
+  expect_check_to_fail expect_one_refusal "a log with $planted_line" "$planted/refusals.log" "$refusal" \
+    'differs? from the commit'
+done
+grep -v -F "$refusal" "$planted/refusal.log" >"$planted/refusals.log"
+expect_check_to_fail expect_one_refusal "a log without it" "$planted/refusals.log" "$refusal" 'differs? from the commit'
