@@ -439,6 +439,22 @@ expect_check_to_fail() {
   echo "   $1 fails on a planted difference, as it must"
 }
 
+# planted PROPERTY MESSAGE CHECK [ARGUMENTS...]: one row of a check's table of planted cases.
+# The check CHECK (a function of these, or a command), given an input that lacks PROPERTY and
+# nothing else, must fail, and its output must hold MESSAGE (a fixed text): a check that passes
+# the input, or fails it for another reason, does not see that property go. Standard input is
+# the check's.
+planted() {
+  local property=$1 message=$2 output
+  shift 2
+  if output=$("$@" 2>&1); then
+    ci_fail "$1 passed a planted input that lacks $property"
+  fi
+  grep -qF -- "$message" <<<"$output" ||
+    ci_fail "$1 failed on a planted input that lacks $property, but did not say \"$message\": $output"
+  echo "   $1 fails without $property"
+}
+
 # Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
 # type $2, runs the tests under its emulator (further arguments go to ctest), and checks them
 # and the add-on's model (expect_cross_build).
