@@ -430,28 +430,42 @@ expect_listing() {
   fi
 }
 
-# The check "$@" (a function of these) must fail: given a planted difference, a comparison
-# that passes would pass anything. What it prints goes nowhere.
+# run_check LOG CHECK [ARGUMENTS...]: runs the check CHECK (a function of these, or a command)
+# with its output in the file LOG, and returns its status. It runs as a job of its own: in the
+# condition of an if or before a ||, bash would run it with errexit off, and a check whose
+# failing step stops it only through errexit would go on and pass. Standard input is the check's.
+run_check() {
+  local log=$1 status=0
+  shift
+  { "$@"; } >"$log" 2>&1 0<&0 &
+  wait "$!" || status=$?
+  return "$status"
+}
+
+# The check "$@" must fail: given a planted difference, a comparison that passes would pass
+# anything. What it prints goes nowhere.
 expect_check_to_fail() {
-  if ("$@") >/dev/null 2>&1; then
+  if run_check /dev/null "$@"; then
     ci_fail "$1 passed a planted difference: $*"
   fi
   echo "   $1 fails on a planted difference, as it must"
 }
 
 # planted PROPERTY MESSAGE CHECK [ARGUMENTS...]: one row of a check's table of planted cases.
-# The check CHECK (a function of these, or a command), given an input that lacks PROPERTY and
-# nothing else, must fail, and its output must hold MESSAGE (a fixed text): a check that passes
-# the input, or fails it for another reason, does not see that property go. Standard input is
-# the check's.
+# The check CHECK, given an input that lacks PROPERTY and nothing else, must fail, and its
+# output must hold MESSAGE (a fixed text): a check that passes the input, or fails it for
+# another reason, does not see that property go.
 planted() {
-  local property=$1 message=$2 output
+  local property=$1 message=$2 log
   shift 2
-  if output=$("$@" 2>&1); then
+  log=$(mktemp)
+  if run_check "$log" "$@"; then
+    rm -f "$log"
     ci_fail "$1 passed a planted input that lacks $property"
   fi
-  grep -qF -- "$message" <<<"$output" ||
-    ci_fail "$1 failed on a planted input that lacks $property, but did not say \"$message\": $output"
+  grep -qF -- "$message" "$log" ||
+    { cat "$log" >&2; rm -f "$log"; ci_fail "$1 failed on a planted input that lacks $property, but did not say \"$message\" (its output above)"; }
+  rm -f "$log"
   echo "   $1 fails without $property"
 }
 
