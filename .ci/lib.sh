@@ -4,6 +4,9 @@
 # of the README and the developer's guide and running them as a person does, listing skipped
 # tests, the check of a cross build).
 set -euo pipefail
+# A command that fails inside $( ) stops the stage too: without this, bash turns errexit off
+# there, and root=$(make_root) would go on with what a failed maker left.
+shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 export DEBIAN_FRONTEND=noninteractive
 # Wine: no debug chatter, and no offer to install Mono or Gecko into its new prefix; a runtime
