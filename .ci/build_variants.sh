@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The same sources configured otherwise, warnings as errors: linked statically, as the
+# The same sources configured otherwise: linked statically, as the
 # benchmark measures it, with GoogleTest left out: the program builds, the tests are left out,
 # saying so; a packager's build: -DBUILD_TESTING=OFF builds the programs alone, no benchmark
 # either, and the add-on's install folder follows CMAKE_INSTALL_DATADIR when a later configure
@@ -11,8 +11,7 @@ source "$(dirname "$0")/lib.sh"
 ci_install cmake g++ file
 echo "== Static, without GoogleTest: the program builds, the tests are left out, saying so"
 mkdir -p build-static
-cmake -S . -B build-static -DORBIGRID_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DORBIGRID_WERROR=ON | tee build-static/configure.log
+cmake -S . -B build-static -DORBIGRID_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON | tee build-static/configure.log
 grep -q 'GoogleTest not found (Debian: libgtest-dev, Fedora: gtest-devel): tests not built' \
   build-static/configure.log
 grep -q 'orbigrid: static link' build-static/configure.log
@@ -24,7 +23,7 @@ cmake --build build-static -j "$jobs"
 echo "== A packager's build: -DBUILD_TESTING=OFF, the data folder changed at a second configure"
 build="build-packager"
 rm -rf "$build"
-cmake -S . -B "$build" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_DATADIR=data -DORBIGRID_WERROR=ON >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_DATADIR=data >/dev/null
 cmake -S . -B "$build" -DCMAKE_INSTALL_DATADIR=share/other >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 built=$(find "$build" -type f -perm -u+x -name 'orbigrid*' ! -path '*/CMakeFiles/*' -printf '%P\n' | sort)

@@ -33,7 +33,7 @@ if [[ -n $new || ! -e $root/.orbigrid-root ]]; then
   ci_install mmdebstrap git
   mirror=$(debian_mirror)
   echo "== Making a pristine Debian $release root in $root from $mirror"
-  rm -rf "$root"
+  rm -rf "$root" "$root.new"
   mkdir -p "$roots"
   mapfile -t options < <(release_apt_options "$release")
   mmdebstrap --quiet --variant=apt --components=main "${options[@]}" "$release" "$root.new" "$mirror"
@@ -50,6 +50,11 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 fault_file=""
 [[ -z ${CI_DISTRIBUTION_FAULT:-} ]] || fault_file=$(realpath "$CI_DISTRIBUTION_FAULT")
 
+# The builds that the command configures in the root's clone treat warnings as errors, as
+# .ci/stage asks of the builds in this one.
+started=$(mktemp)
+trap 'rm -f "$started"' EXIT
+status=0
 # shellcheck disable=SC2016 # expanded by the inner shells
 unshare --mount --pid --fork --propagation private -- bash -euo pipefail -c '
   root=$1 fault_file=$2 release=$3
@@ -72,4 +77,6 @@ unshare --mount --pid --fork --propagation private -- bash -euo pipefail -c '
     HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" ORBIGRID_DEBIAN_RELEASE="$release" \
     CI_DISTRIBUTION_FAULT="$inner_fault" \
     /bin/bash -euc "chroot /.oldroot umount -l / && cd /root/orbigrid && exec \"\$@\"" debian_root "$@"
-' debian_root "$root" "$fault_file" "$release" "$@"
+' debian_root "$root" "$fault_file" "$release" "$@" || status=$?
+((status)) || expect_warnings_as_errors "$root/root/orbigrid" "$started"
+exit "$status"

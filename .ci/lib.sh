@@ -17,6 +17,11 @@ if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR" 2>/dev/null || [[ -d $XDG_RUNTIME_DIR ]]
 fi
 
+# Every build that CI configures treats warnings as errors: the project's CMakeLists.txt takes
+# this as ORBIGRID_WERROR's default, and .ci/stage fails a stage that configured a build without
+# it (expect_warnings_as_errors).
+export ORBIGRID_WERROR=ON
+
 jobs=$(nproc)
 model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/model_facts.cmake)
 version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.txt)
@@ -85,15 +90,17 @@ release_apt_options() {
 }
 
 # Prints the path of a gzipped tarball of a pristine Debian root of the release $1, made with
-# mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots: by default
-# the buildd variant (build-essential and apt, nothing else) that sbuild and autopkgtest start
-# from, with apt-utils, without which sbuild's cross build copies this machine's apt solver
-# into the root, where a later release's apt library cannot run it; with $2 = minbase, the
-# smallest system apt works in, which piuparts starts from (in a buildd root, installing a
-# package leaves a debconf folder behind that piuparts counts against it).
+# mmdebstrap from this machine's mirror once a day, under /var/tmp/orbigrid-roots (or the folder
+# ORBIGRID_ROOTS names): by default the buildd variant (build-essential and apt, nothing else)
+# that sbuild and autopkgtest start from, with apt-utils, without which sbuild's cross build
+# copies this machine's apt solver into the root, where a later release's apt library cannot run
+# it; with $2 = minbase, the smallest system apt works in, which piuparts starts from (in a
+# buildd root, installing a package leaves a debconf folder behind that piuparts counts against
+# it). A tarball becomes the cached one only once mmdebstrap has succeeded and it holds a whole
+# root: a failed or broken one would fail every stage that takes it for a day.
 pristine_root() {
   local release=$1 variant=${2:-buildd}
-  local tarball=/var/tmp/orbigrid-roots/$1-$variant.tar.gz options includes=()
+  local tarball=${ORBIGRID_ROOTS:-/var/tmp/orbigrid-roots}/$1-$variant.tar.gz options includes=() listing
   [[ $variant != buildd ]] || includes=(--include=apt-utils)
   # mmdebstrap takes the format from the name's ending: the one being made ends alike.
   local making=${tarball%.tar.gz}.new.tar.gz
@@ -104,6 +111,9 @@ pristine_root() {
     rm -rf "$making"
     mmdebstrap --quiet --variant="$variant" "${includes[@]}" --skip=output/mknod "${options[@]}" \
       "$release" "$making" "$(debian_mirror)" >&2
+    listing=$(tar -tzf "$making" 2>/dev/null) || listing=""
+    grep -qx './etc/passwd' <<<"$listing" ||
+      { rm -f "$making"; ci_fail "mmdebstrap made $making, which is not a whole Debian root"; }
     rm -rf "$tarball"
     mv "$making" "$tarball"
   fi
@@ -210,9 +220,11 @@ expect_tests_ran() {
   echo "   $what: $summary"
 }
 
-# expect_all_tests_ran WHAT BUILD [ctest options...]: the report of the build folder BUILD shows
-# every test run that the options select (defined_tests), none failed.
+# expect_all_tests_ran WHAT BUILD [ctest options...]: the build folder BUILD treats warnings as
+# errors, and its report shows every test run that the options select (defined_tests), none
+# failed.
 expect_all_tests_ran() {
+  expect_warnings_as_errors "$2"
   expect_tests_ran "$1" "$(defined_tests "${@:2}")" "$(ctest_report "$2")"
 }
 
@@ -433,24 +445,49 @@ expect_listing() {
   fi
 }
 
+# What git status says of the clone, a line for each file that differs from the commit or is not
+# in it, sorted, each with the digest of what the file holds now (tab-separated): two of these,
+# before and after a stage, differ in the files it added or changed.
+clone_state() {
+  local line path
+  git status --porcelain=v1 --untracked-files=all | while IFS= read -r line; do
+    path=${line:3}
+    printf '%s\t%s\n' "$line" "$(if [[ -f $path ]]; then sha256sum <"$path" | cut -c1-16; fi)"
+  done | LC_ALL=C sort
+}
+
+# expect_warnings_as_errors FOLDER [SINCE]: every build of this project configured below FOLDER
+# (since the file SINCE was made: its CMakeCache.txt newer) treats warnings as errors.
+expect_warnings_as_errors() {
+  local cache lax=() since=()
+  [[ -z ${2:-} ]] || since=(-newer "$2")
+  while IFS= read -r -d '' cache; do
+    grep -qx 'CMAKE_PROJECT_NAME:STATIC=orbigrid' "$cache" || continue
+    grep -qx 'ORBIGRID_WERROR:BOOL=ON' "$cache" || lax+=("${cache%/CMakeCache.txt}")
+  done < <(find "$1" -name .git -prune -o -name CMakeCache.txt "${since[@]}" -print0)
+  ((${#lax[@]} == 0)) || ci_fail "builds without warnings as errors (ORBIGRID_WERROR=OFF): ${lax[*]}"
+}
+
 # run_check LOG CHECK [ARGUMENTS...]: runs the check CHECK (a function of these, or a command)
-# with its output in the file LOG, and returns its status. It runs as a job of its own: in the
-# condition of an if or before a ||, bash would run it with errexit off, and a check whose
-# failing step stops it only through errexit would go on and pass. Standard input is the check's.
+# with its output in the file LOG, and sets check_status to its status. It runs as a job of its
+# own, started where errexit holds: in the condition of an if or before a || (and in every job
+# started from there), bash runs a function with errexit off, and a check whose failing step
+# stops it only through errexit would go on and pass. So run_check is never called in a
+# condition itself: callers read check_status. Standard input is the check's.
+check_status=0
 run_check() {
-  local log=$1 status=0
+  local log=$1
   shift
+  check_status=0
   { "$@"; } >"$log" 2>&1 0<&0 &
-  wait "$!" || status=$?
-  return "$status"
+  wait "$!" || check_status=$?
 }
 
 # The check "$@" must fail: given a planted difference, a comparison that passes would pass
 # anything. What it prints goes nowhere.
 expect_check_to_fail() {
-  if run_check /dev/null "$@"; then
-    ci_fail "$1 passed a planted difference: $*"
-  fi
+  run_check /dev/null "$@"
+  ((check_status)) || ci_fail "$1 passed a planted difference: $*"
   echo "   $1 fails on a planted difference, as it must"
 }
 
@@ -462,7 +499,8 @@ planted() {
   local property=$1 message=$2 log
   shift 2
   log=$(mktemp)
-  if run_check "$log" "$@"; then
+  run_check "$log" "$@"
+  if ((check_status == 0)); then
     rm -f "$log"
     ci_fail "$1 passed a planted input that lacks $property"
   fi

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 ci_install cmake clang libc++-dev libc++abi-dev libgtest-dev git
 CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DORBIGRID_GTEST_FROM_SOURCE=ON -DORBIGRID_WERROR=ON
+  -DORBIGRID_GTEST_FROM_SOURCE=ON
 cmake --build build-libcxx -j "$jobs"
 ci_ctest build-libcxx -LE exhaustive
 expect_all_tests_ran "with libc++" build-libcxx

@@ -19,7 +19,7 @@ as_user() {
   (cd "$copy" && runuser -u "$user" -- "$@")
 }
 echo "== As $user (uid $(id -u "$user")), in $copy"
-as_user cmake -S . -B build -DORBIGRID_TESTS=ON -DORBIGRID_WERROR=ON >"$copy/configure.log" ||
+as_user cmake -S . -B build -DORBIGRID_TESTS=ON >"$copy/configure.log" ||
   { cat "$copy/configure.log"; exit 1; }
 as_user cmake --build build -j "$jobs" >"$copy/build.log" 2>&1 || { cat "$copy/build.log"; exit 1; }
 report=$(ctest_report "$copy/build")

@@ -7,13 +7,12 @@
 # as a person runs them after the first, in order and in one shell: the preview draws the
 # README's picture, the add-on and the programs install where the README says (and are taken
 # away again).
-# CI asks for warnings as errors through CXXFLAGS, as a user may give flags.
 # Run alone from the clone's root: .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
 
 readme_build_command=$(doc_commands README.md build)
 echo "== README build command: $readme_build_command"
-CXXFLAGS=-Werror bash -c "$readme_build_command"
+bash -c "$readme_build_command"
 expect_model "the README's build: orbigrid.cmod" <orbigrid.cmod
 rm orbigrid.cmod
 ci_install file

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's second command, in the clone the first built in: it builds the tests and runs
-# them, warnings as errors (CXXFLAGS); then, as the README says to ask for it, the exhaustive
+# them; then, as the README says to ask for it, the exhaustive
 # comparison of all 2^32 single-precision values, in as many slices at a time as CI has cores
 # (not with --no-exhaustive: CI makes that proof once, with Debian 12's compiler, where the
 # release is built).
@@ -14,7 +14,7 @@ echo "== README test command: $readme_test_command"
 # CTest's report of each test asked for, which changes nothing else the command does.
 report=$(ctest_report build)
 rm -f "$report"
-CXXFLAGS=-Werror bash -c "$readme_test_command --output-junit $report"
+bash -c "$readme_test_command --output-junit $report"
 expect_all_tests_ran "the README's tests" build
 # In CI's own setting every case can run: a skip fails.
 expect_no_skips "$report"
