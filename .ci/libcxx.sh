@@ -11,4 +11,4 @@ cmake --build build-libcxx -j "$jobs"
 ci_ctest build-libcxx -LE exhaustive
 expect_all_tests_ran "with libc++" build-libcxx
 expect_no_skips "$(ctest_report build-libcxx)"
-expect_setting "with libc++" "$(ctest_report build-libcxx)" cxx_library=libc++
+expect_setting "with Clang and libc++" "$(ctest_report build-libcxx)" 'compiler=clang-*' cxx_library=libc++

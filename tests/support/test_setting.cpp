@@ -1,9 +1,10 @@
 // Each test program that is linked with this file prints, before its tests run, one line that
 // says who runs them and where: user, umask, time zone, locale, host, the working and temporary
 // folders and their file systems, /proc, the network interfaces that are up, the processors it
-// may use, no_new_privs, the C++ library and AddressSanitizer. CI reads it from the test logs
-// to see that the setting a stage claims (another user, a FUSE file system, no network, a
-// noexec temporary folder) held while the tests ran, not only that the stage set it up.
+// may use, no_new_privs, the compiler, the C++ library and AddressSanitizer. CI reads it from
+// the test logs to see that the setting a stage claims (another user, a FUSE file system, no
+// network, a noexec temporary folder, a compiler) held while the tests ran, not only that the
+// stage set it up.
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -136,6 +137,21 @@ std::string no_new_privs() {
 #endif
 }
 
+// The compiler that built the tests, and its version.
+std::string compiler() {
+#if defined(__clang__)
+  return "clang-" + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__) + "." +
+         std::to_string(__clang_patchlevel__);
+#elif defined(__GNUC__)
+  return "gcc-" + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "." +
+         std::to_string(__GNUC_PATCHLEVEL__);
+#elif defined(_MSC_VER)
+  return "msvc-" + std::to_string(_MSC_VER);
+#else
+  return "?";
+#endif
+}
+
 const char* cxx_library() {
 #if defined(_LIBCPP_VERSION)
   return "libc++";
@@ -172,8 +188,8 @@ std::string setting_line() {
          " tmp_fs=" + file_system(temporary) + " tmp_exec=" + programs_may_run_in(temporary) +
          " proc=" + (access("/proc/self/status", R_OK) == 0 ? "yes" : "no") +
          " network=" + interfaces_up() + " processors=" + processors() +
-         " no_new_privs=" + no_new_privs() + " cxx_library=" + cxx_library() +
-         " address_sanitizer=" + address_sanitizer;
+         " no_new_privs=" + no_new_privs() + " compiler=" + compiler() +
+         " cxx_library=" + cxx_library() + " address_sanitizer=" + address_sanitizer;
 }
 
 class report_setting : public ::testing::Environment {
