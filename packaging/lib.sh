@@ -2,6 +2,8 @@
 # Sourced by the scripts beside it that make the packages: the shell settings, the source
 # tree's root as the current folder, and the install of what a build needs.
 set -euo pipefail
+# A command that fails inside $( ) stops the script too.
+shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # Installs the Debian packages named that are not installed yet (one apt-get update first), so
