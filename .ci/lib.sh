@@ -445,17 +445,6 @@ expect_listing() {
   fi
 }
 
-# What git status says of the clone, a line for each file that differs from the commit or is not
-# in it, sorted, each with the digest of what the file holds now (tab-separated): two of these,
-# before and after a stage, differ in the files it added or changed.
-clone_state() {
-  local line path
-  git status --porcelain=v1 --untracked-files=all | while IFS= read -r line; do
-    path=${line:3}
-    printf '%s\t%s\n' "$line" "$(if [[ -f $path ]]; then sha256sum <"$path" | cut -c1-16; fi)"
-  done | LC_ALL=C sort
-}
-
 # expect_warnings_as_errors FOLDER [SINCE]: every build of this project configured below FOLDER
 # (since the file SINCE was made: its CMakeCache.txt newer) treats warnings as errors.
 expect_warnings_as_errors() {
