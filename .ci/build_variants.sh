@@ -8,7 +8,7 @@
 # Run alone after the README's build: .ci/build_variants.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install cmake g++ file
+install_missing cmake g++ file
 echo "== Static, without GoogleTest: the program builds, the tests are left out, saying so"
 mkdir -p build-static
 cmake -S . -B build-static -DORBIGRID_STATIC=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON | tee build-static/configure.log

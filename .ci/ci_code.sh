@@ -17,7 +17,7 @@
 # Run alone from the clone's root (it installs what it needs): .ci/ci_code.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install shellcheck git
+install_missing shellcheck git
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
 
@@ -169,7 +169,7 @@ writes_a_broken_tarball() {
 # mmdebstrap, in a command substitution as the stages call it; then it goes on.
 maker=""
 ask_for_a_root() {
-  ci_install() { :; }
+  install_missing() { :; }
   mmdebstrap() { "$maker" "${*: -2:1}"; }
   local root
   root=$(ORBIGRID_ROOTS=$planted/roots pristine_root bookworm)

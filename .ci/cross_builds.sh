@@ -12,14 +12,14 @@ all_targets=(i686-linux-gnu arm-linux-gnueabihf aarch64-linux-gnu s390x-linux-gn
 targets=("${@:-${all_targets[@]}}")
 # GoogleTest is built from its sources for each target; git for the test of dist's check of a
 # clone, which skips without it.
-ci_install cmake libgtest-dev git
+install_missing cmake libgtest-dev git
 for target in "${targets[@]}"; do
   case $target in
-  mingw-w64-x86_64) ci_install g++-mingw-w64-x86-64 wine wine64 bsdutils ;;
+  mingw-w64-x86_64) install_missing g++-mingw-w64-x86-64 wine wine64 bsdutils ;;
   # The guide's commands install its compiler.
   aarch64-linux-gnu) ;;
   *-linux-gnu*) [[ -e cmake/toolchains/$target.cmake ]] || ci_fail "no toolchain file for $target"
-    ci_install "g++-$target" qemu-user-static ;;
+    install_missing "g++-$target" qemu-user-static ;;
   *) ci_fail "no cross target $target: the targets are ${all_targets[*]}" ;;
   esac
 done

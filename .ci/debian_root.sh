@@ -30,7 +30,7 @@ if [[ -z $new && -e $root/.orbigrid-root && $(cat "$root/.orbigrid-root") != "$c
 fi
 
 if [[ -n $new || ! -e $root/.orbigrid-root ]]; then
-  ci_install mmdebstrap git
+  install_missing mmdebstrap git
   mirror=$(debian_mirror)
   echo "== Making a pristine Debian $release root in $root from $mirror"
   rm -rf "$root" "$root.new"
@@ -46,7 +46,7 @@ fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # A stage that finds its packages uninstallable in the release writes why into the file that
-# CI_DISTRIBUTION_FAULT names (see ci_install): the host's file is bound to one inside.
+# CI_DISTRIBUTION_FAULT names (see install_missing): the host's file is bound to one inside.
 fault_file=""
 [[ -z ${CI_DISTRIBUTION_FAULT:-} ]] || fault_file=$(realpath "$CI_DISTRIBUTION_FAULT")
 

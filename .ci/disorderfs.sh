@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 
 [[ -x build/tests/orbigrid_program_tests ]] ||
   ci_fail "no test build in build/: run the README's test command first"
-ci_install disorderfs mount
+install_missing disorderfs mount
 configure_with_git build
 report=$(ctest_report build)
 rm -f "$report"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib.sh"
 source .ci/compile_line.sh
 
 # git, for the test of dist's check of a clone, which skips without it.
-ci_install cmake g++ libgtest-dev libbenchmark-dev git
+install_missing cmake g++ libgtest-dev libbenchmark-dev git
 # Fedora's flags for C++ (redhat-rpm-config), less the options that name files only Fedora
 # has (its redhat-hardened-cc1 and annobin compiler settings).
 fedora_cxxflags="-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer"

@@ -10,7 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # mount makes the machines' file systems.
-ci_install mount strace
+install_missing mount strace
 configure_with_git build
 program=$PWD/build/orbigrid
 failure_row=Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus

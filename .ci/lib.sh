@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# Sourced by .ci/run and by every stage: the shell settings, the project's facts that stages
-# check against, and what several stages do alike (installing packages, reading the commands
-# of the README and the developer's guide and running them as a person does, listing skipped
-# tests, the check of a cross build).
+# Sourced by .ci/run, .ci/stage and every stage: the shell settings, the project's facts that
+# stages check against, and what several stages do alike (installing packages, through the
+# packaging scripts' installer; the Debian roots; reading the commands of the README and the
+# developer's guide and running them as a person does; reading the tests' reports; the packages'
+# file sets and checks; the planted inputs that each check must fail on).
 set -euo pipefail
 # A command that fails inside $( ) stops the stage too: without this, bash turns errexit off
 # there, and root=$(make_root) would go on with what a failed maker left.
@@ -22,6 +23,9 @@ fi
 # it (expect_warnings_as_errors).
 export ORBIGRID_WERROR=ON
 
+# The one package installer, install_missing, which the packaging scripts use too.
+source packaging/lib.sh
+
 jobs=$(nproc)
 model_sha256=$(sed -n 's/^set(model_sha256 \([0-9a-f]*\))$/\1/p' tests/model_facts.cmake)
 version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.txt)
@@ -30,42 +34,6 @@ version=$(sed -n 's/^project(orbigrid VERSION \([0-9.]*\) .*$/\1/p' CMakeLists.t
 ci_fail() {
   echo "${0##*/}: $*" >&2
   exit 1
-}
-
-# Installs the Debian packages named that are not installed yet, with one apt-get update per
-# machine first, so that a stage run alone on a fresh machine finds what it needs. A package
-# that another installed package provides counts as installed (qemu-user-static is such a
-# virtual package on unstable). Where unstable (ORBIGRID_DEBIAN_RELEASE, from .ci/debian_root.sh)
-# has a package it cannot install, the release's own passing fault, the stage stops with
-# status 75 and apt-get's reason, written into the file CI_DISTRIBUTION_FAULT if it names one.
-ci_installed() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -qx 'install ok installed' ||
-    dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F'\t' -v wanted="$1" '
-      $1 == "install ok installed" {
-        n = split($2, provided, /, */)
-        for (i = 1; i <= n; i++) { sub(/ .*/, "", provided[i]); if (provided[i] == wanted) found = 1 } }
-      END { exit !found }'
-}
-ci_install() {
-  local missing=() package output
-  for package in "$@"; do
-    ci_installed "$package" || missing+=("$package")
-  done
-  ((${#missing[@]})) || return 0
-  [[ -e /tmp/orbigrid-ci-apt-updated ]] ||
-    { apt-get -o DPkg::Lock::Timeout=900 update -qq && touch /tmp/orbigrid-ci-apt-updated; }
-  if ! output=$(apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" 2>&1); then
-    echo "$output" >&2
-    local reason
-    reason=$(awk '/ : (Pre-)?Depends: .*(not installable|not going to be installed)/ {
-        for (i = 1; i <= NF; i++) if ($i ~ /Depends:$/) { print $1 " (its " $(i + 1) " cannot be installed)"; exit } }
-      /is not installable/ { sub(/^ +/, ""); print; exit }' <<<"$output")
-    if [[ ${ORBIGRID_DEBIAN_RELEASE:-} =~ ^(unstable|sid)$ && -n $reason ]]; then
-      echo "unstable's fault: $reason" | tee -a "${CI_DISTRIBUTION_FAULT:-/dev/null}" >&2
-      exit 75
-    fi
-    ci_fail "apt-get install ${missing[*]} failed"
-  fi
 }
 
 # This machine's Debian mirror: the first of its apt sources that is not the security archive.
@@ -105,7 +73,7 @@ pristine_root() {
   # mmdebstrap takes the format from the name's ending: the one being made ends alike.
   local making=${tarball%.tar.gz}.new.tar.gz
   if [[ ! -s $tarball || -n $(find "$tarball" -mmin +1440) ]]; then
-    ci_install mmdebstrap uidmap
+    install_missing mmdebstrap uidmap
     mkdir -p "${tarball%/*}"
     mapfile -t options < <(release_apt_options "$release")
     rm -rf "$making"
@@ -168,7 +136,7 @@ run_doc_commands() {
 # read by .ci/test_report.py: "skips", "summary" or "output", then the reports.
 ci_root=$PWD
 test_report() {
-  ci_install python3
+  install_missing python3
   python3 "$ci_root/.ci/test_report.py" "$@"
 }
 
@@ -192,7 +160,7 @@ ci_ctest() {
 # it, that test skips), and configures the build folder $1 again, so that it finds git though
 # it was configured before git came (the README's commands install no git).
 configure_with_git() {
-  ci_install git
+  install_missing git
   cmake -S . -B "$1" >/dev/null
 }
 
@@ -402,7 +370,7 @@ check_deb() {
 # prints elsewhere: not taken for a build that hides its commands.
 expect_hardened_build() {
   local log=$1 flags=$2 report
-  ci_install blhc
+  install_missing blhc
   report=$(blhc --bindnow --ignore-line '\[ *[0-9]+%\] Building CXX object .*' "$log" 2>&1) ||
     ci_fail "blhc finds hardening flags missing in $log:"$'\n'"$(head -n 20 <<<"$report")"
   source .ci/compile_line.sh
@@ -549,7 +517,7 @@ expect_cross_build() {
 # unless one has failed; records its result and time for ci_summary. A stage that passes must
 # leave the clone as it found it: what it writes goes into a build folder, dist/ or a temporary
 # folder (git status shows nothing), so that what a user sees after the README's commands is
-# only what the README names. A stage that ends with status 75 (see ci_install) did not run for
+# only what the README names. A stage that ends with status 75 (see install_missing) did not run for
 # unstable's fault, which it names; the run goes on.
 ci_stage_names=() ci_stage_results=() ci_stage_seconds=() ci_failed_stage=""
 ci_stage() {

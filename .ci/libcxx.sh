@@ -4,7 +4,7 @@
 # source for it). Run alone from the clone's root: .ci/libcxx.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install cmake clang libc++-dev libc++abi-dev libgtest-dev git
+install_missing cmake clang libc++-dev libc++abi-dev libgtest-dev git
 CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DORBIGRID_GTEST_FROM_SOURCE=ON
 cmake --build build-libcxx -j "$jobs"

@@ -4,7 +4,7 @@
 # release notes' date). Run alone after the README's build: .ci/manual_pages.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install mandoc groff-base
+install_missing mandoc groff-base
 pages=(build/man/*.1)
 [[ ${#pages[@]} -eq 2 && -e ${pages[0]} ]] || ci_fail "the README's build made no manual pages in build/man/"
 man_report=$( { mandoc -T lint -W style "${pages[@]}"; groff -man -ww -z -Tutf8 "${pages[@]}"; } 2>&1) || true

@@ -8,7 +8,7 @@
 # .ci/ordinary_user.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install cmake g++ libgtest-dev git passwd
+install_missing cmake g++ libgtest-dev git passwd
 user=orbigrid-tester
 id -u "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /usr/sbin/nologin "$user"
 copy=$(mktemp -d)

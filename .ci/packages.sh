@@ -41,7 +41,7 @@ deb=orbigrid_${debian_version}_$arch.deb
 windows_zip=orbigrid-$version-win64.zip
 tarball=orbigrid-$version.tar.gz
 debian_build="build-deb/debian-package"
-ci_install unzip file binutils devscripts lintian blhc gcc autopkgtest piuparts mmdebstrap uidmap
+install_missing unzip file binutils devscripts lintian blhc gcc autopkgtest piuparts mmdebstrap uidmap
 
 # expect_lintian_hardening_tags FOLDER: lintian, given a package (made in FOLDER) whose program
 # is linked without RELRO and not as a position-independent executable, names both faults.

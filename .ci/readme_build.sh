@@ -15,7 +15,7 @@ echo "== README build command: $readme_build_command"
 bash -c "$readme_build_command"
 expect_model "the README's build: orbigrid.cmod" <orbigrid.cmod
 rm orbigrid.cmod
-ci_install file
+install_missing file
 [[ $(file --brief build/orbigrid) == *"dynamically linked"* ]] ||
   ci_fail "the README's build did not link as the platform links: $(file --brief build/orbigrid)"
 
@@ -42,7 +42,7 @@ bash -e build/readme-commands.sh >/dev/null
 cmp orbigrid.svg docs/orbigrid.svg
 rm orbigrid.cmod orbigrid.svg
 diff -r "$addon" /usr/share/celestia/extras/orbigrid
-ci_install man-db
+install_missing man-db
 { [[ $(command -v orbigrid) == /usr/local/bin/orbigrid ]] && man -w orbigrid | grep -q '^/usr/local/'; } ||
   ci_fail "after the README's install: orbigrid is $(command -v orbigrid), its page $(man -w orbigrid)"
 # Taken away again, so that the packages' stages find only what they install.

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.
-ci_install git
+install_missing git
 readme_test_command=$(doc_commands README.md test)
 echo "== README test command: $readme_test_command"
 # CTest's report of each test asked for, which changes nothing else the command does.

@@ -13,7 +13,7 @@
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
 
-ci_install reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git dpkg-dev
+install_missing reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git dpkg-dev
 builder=orbigrid-builder
 id -u "$builder" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$builder"
 scratch=$(mktemp -d /var/tmp/orbigrid-reprotest.XXXXXX)

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # git, for the test of dist's check of a clone, which skips without it.
-ci_install cmake g++ libgtest-dev git libbenchmark-dev
+install_missing cmake g++ libgtest-dev git libbenchmark-dev
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBIGRID_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 [[ -x build-sanitize/bench/orbigrid_benchmarks ]] || ci_fail "the Debug build built no benchmarks"

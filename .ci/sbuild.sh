@@ -18,7 +18,7 @@ source "$(dirname "$0")/lib.sh"
 
 release=${1:?usage: .ci/sbuild.sh RELEASE}
 # iproute2: sbuild brings the chroot's loopback up with ip.
-ci_install sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git passwd iproute2 cmake
+install_missing sbuild mmdebstrap uidmap file binutils devscripts dpkg-dev git passwd iproute2 cmake
 [[ -x build/tests/orbigrid_program_tests ]] || ci_fail "no test build in build/: run the README's test command first"
 chroot_tarball=$(pristine_root "$release")
 # sbuild runs as a user of its own, as Debian's builders do; the unshare mode maps the IDs of
