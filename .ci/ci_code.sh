@@ -109,8 +109,9 @@ echo "== The stage wrapper, .ci/stage, on stand-in stages"
 # A scratch repository with the wrapper and what lib.sh reads facts from, committed, and one file
 # changed before any stage runs, as a maintainer's edit.
 scratch=$planted/scratch
-mkdir -p "$scratch/.ci" "$scratch/tests" "$scratch/stand-ins"
+mkdir -p "$scratch/.ci" "$scratch/tests" "$scratch/packaging" "$scratch/stand-ins"
 cp .ci/stage .ci/lib.sh "$scratch/.ci/"
+cp packaging/lib.sh "$scratch/packaging/"
 cp CMakeLists.txt .gitignore "$scratch/"
 cp tests/model_facts.cmake "$scratch/tests/"
 echo "a maintainer's note" >"$scratch/notes.txt"
