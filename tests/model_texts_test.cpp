@@ -192,8 +192,9 @@ const std::vector<colour_name> colour_names = {
     {"yellow", {1, 1, 0}},        {"cyan", {0, 1, 1}},
     {"magenta", {1, 0, 1}},       {"orange", {1, 0.5f, 0}},
     {"purple", {0.5f, 0, 0.5f}}};
-// Half the distance from red to orange: a colour farther than this from every name has none.
-constexpr double colour_name_tolerance = 0.25;
+// A colour farther than this from every name, such as a brown (0.6 0.3 0.1), has none; one as
+// far from blue as a light blue (0.3 0.3 1) is still blue.
+constexpr double colour_name_tolerance = 0.45;
 
 // The name of a colour, or none.
 std::optional<std::string> name_of(const colour& rgb) {
@@ -214,6 +215,11 @@ std::optional<std::string> name_of(const colour& rgb) {
 std::string colour_word(const std::string& stated) {
   const std::string word = lower_case(stated);
   return word == "gray" ? "grey" : word;
+}
+
+// A text's words with one blank between each, as a message quotes them.
+std::string single_spaced(const std::string& words) {
+  return std::regex_replace(words, std::regex(R"(\s+)"), " ");
 }
 
 std::string rgb_text(const colour& rgb) {
