@@ -523,9 +523,9 @@ TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
           const std::string stated = (*match)[group + 1];
           const std::optional<std::string> wrong = stale(stated_figure, stated, measures);
           EXPECT_FALSE(wrong.has_value())
-              << text.file << ":" << line_at(match->position(group + 1)) << ": \"" << match->str()
-              << "\" states " << stated_figure.what << " as " << *wrong
-              << ". Make the text say what the model is (it lives in " << said->source
+              << text.file << ":" << line_at(match->position(group + 1)) << ": \""
+              << single_spaced(match->str()) << "\" states " << stated_figure.what << " as "
+              << *wrong << ". Make the text say what the model is (it lives in " << said->source
               << "; docs/DEVELOPMENT.md, \"Changing the model\").";
         }
       }
