@@ -489,58 +489,143 @@ std::optional<std::string> stale(const figure& said, const std::string& stated,
   return wrong.str();
 }
 
-TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
-  const grid_measures measures = measured();
-  const std::regex named_colour("\\b(?:" + colour_alternatives() + ")\\b", std::regex::icase);
-  for (const described_text& text : texts) {
-    SCOPED_TRACE(text.file);
-    std::string content = testing::read_file(source_dir / text.file);
-    std::replace(content.begin(), content.end(), '\r', ' ');
-    // The text with its line ends as blanks, so that a statement may span lines.
-    std::string joined = content;
-    std::replace(joined.begin(), joined.end(), '\n', ' ');
-    const auto line_at = [&content](std::ptrdiff_t position) {
-      return 1 + std::count(content.begin(), content.begin() + position, '\n');
-    };
-    // Where the statements that hold a colour to the model stand, from and to.
-    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> colours_held;
-    for (const statement* said : text.statements) {
-      const std::regex pattern = statement_pattern(said->pattern);
-      const auto first = std::sregex_iterator(joined.begin(), joined.end(), pattern);
-      const bool holds_a_colour =
-          said->figures.empty() ||
-          std::any_of(said->figures.begin(), said->figures.end(),
-                      [](const figure& each) { return each.kind == reading::colour_name; });
-      EXPECT_TRUE(first != std::sregex_iterator())
-          << text.file << " no longer states " << said->what
-          << " as this test reads it: make the pattern in tests/model_texts_test.cpp match it";
-      for (auto match = first; match != std::sregex_iterator(); ++match) {
-        if (holds_a_colour) {
-          colours_held.emplace_back(match->position(), match->position() + match->length());
-        }
-        for (std::size_t group = 0; group < said->figures.size(); ++group) {
-          const figure& stated_figure = said->figures[group];
-          const std::string stated = (*match)[group + 1];
-          const std::optional<std::string> wrong = stale(stated_figure, stated, measures);
-          EXPECT_FALSE(wrong.has_value())
-              << text.file << ":" << line_at(match->position(group + 1)) << ": \""
-              << single_spaced(match->str()) << "\" states " << stated_figure.what << " as "
-              << *wrong << ". Make the text say what the model is (it lives in " << said->source
-              << "; docs/DEVELOPMENT.md, \"Changing the model\").";
-        }
+// What is stale in the text `content` of the file `file`, which must make the statements
+// `statements`, against the model measured: one message a stale figure, a statement no longer
+// made, or a colour that no statement holds to a material, each naming the file and the line.
+std::vector<std::string> stale_statements(const char* file, std::string content,
+                                          const std::vector<const statement*>& statements,
+                                          const grid_measures& measures) {
+  static const std::regex named_colour("\\b(?:" + colour_alternatives() + ")\\b",
+                                       std::regex::icase);
+  std::vector<std::string> messages;
+  std::replace(content.begin(), content.end(), '\r', ' ');
+  // The text with its line ends as blanks, so that a statement may span lines.
+  std::string joined = content;
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  const auto line_at = [&content](std::ptrdiff_t position) {
+    return 1 + std::count(content.begin(), content.begin() + position, '\n');
+  };
+  // Where the statements that hold a colour to the model stand, from and to.
+  std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> colours_held;
+  for (const statement* said : statements) {
+    const std::regex pattern = statement_pattern(said->pattern);
+    const auto first = std::sregex_iterator(joined.begin(), joined.end(), pattern);
+    const bool holds_a_colour =
+        said->figures.empty() ||
+        std::any_of(said->figures.begin(), said->figures.end(),
+                    [](const figure& each) { return each.kind == reading::colour_name; });
+    if (first == std::sregex_iterator()) {
+      messages.push_back(std::string(file) + " no longer states " + said->what +
+                         " as this test reads it: make the pattern in "
+                         "tests/model_texts_test.cpp match it");
+    }
+    for (auto match = first; match != std::sregex_iterator(); ++match) {
+      if (holds_a_colour) {
+        colours_held.emplace_back(match->position(), match->position() + match->length());
+      }
+      for (std::size_t group = 0; group < said->figures.size(); ++group) {
+        const figure& stated_figure = said->figures[group];
+        const std::optional<std::string> wrong =
+            stale(stated_figure, (*match)[group + 1], measures);
+        if (!wrong) continue;
+        std::ostringstream message;
+        message << file << ":" << line_at(match->position(group + 1)) << ": \""
+                << single_spaced(match->str()) << "\" states " << stated_figure.what << " as "
+                << *wrong << ". Make the text say what the model is (it lives in " << said->source
+                << "; docs/DEVELOPMENT.md, \"Changing the model\").";
+        messages.push_back(message.str());
       }
     }
-    // A colour named anywhere else would go stale unseen.
-    for (auto word = std::sregex_iterator(joined.begin(), joined.end(), named_colour);
-         word != std::sregex_iterator(); ++word) {
-      const bool held = std::any_of(colours_held.begin(), colours_held.end(), [&](const auto& at) {
-        return at.first <= word->position() && word->position() < at.second;
-      });
-      EXPECT_TRUE(held) << text.file << ":" << line_at(word->position()) << ": names the colour \""
-                        << word->str()
-                        << "\" where no statement of tests/model_texts_test.cpp holds it to a "
-                           "material: word it as one of them, add one, or leave the colour out";
+  }
+  // A colour named anywhere else would go stale unseen.
+  for (auto word = std::sregex_iterator(joined.begin(), joined.end(), named_colour);
+       word != std::sregex_iterator(); ++word) {
+    const bool held = std::any_of(colours_held.begin(), colours_held.end(), [&](const auto& at) {
+      return at.first <= word->position() && word->position() < at.second;
+    });
+    if (held) continue;
+    std::ostringstream message;
+    message << file << ":" << line_at(word->position()) << ": names the colour \"" << word->str()
+            << "\" where no statement of tests/model_texts_test.cpp holds it to a material: "
+               "word it as one of them, add one, or leave the colour out";
+    messages.push_back(message.str());
+  }
+  return messages;
+}
+
+TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
+  const grid_measures measures = measured();
+  for (const described_text& text : texts) {
+    for (const std::string& message : stale_statements(
+             text.file, testing::read_file(source_dir / text.file), text.statements, measures)) {
+      ADD_FAILURE() << message;
     }
+  }
+}
+
+// Planted texts, each stale in one way against today's model, must be named for it, once, at
+// the line where the figure stands, with the model's figure as precisely as the text has it.
+TEST(ModelTexts, NameEachStaleStatementAtItsLine) {
+  const grid_measures measures = measured();
+  struct planted {
+    const char* text;
+    std::vector<const statement*> statements;
+    const char* message;
+  };
+  const std::vector<planted> rows = {
+      {"Made of\nfive rings of one-degree tick marks.",
+       {&tick_rings},
+       "planted:2: \"five rings of one-degree tick marks\" states the number of tick rings as "
+       "five, but the model has four."},
+      {"tick marks ending at radius 10.1, 15.1 and 20.1",
+       {&ring_radii},
+       "planted:1: \"tick marks ending at radius 10.1, 15.1 and 20.1\" states the tick rings' "
+       "radii as 10.1, 15.1 and 20.1, but the model has 10.1, 15.1, 20.1 and 25."},
+      {"tick marks ending at radius 10.1, 15.1, 25 and 25",
+       {&ring_radii},
+       "as 10.1, 15.1, 25 and 25, but the model has 10.1, 15.1, 20.1 and 25."},
+      {"tick marks ending at radius 10.1, 15.1, 20.1 and 25.2",
+       {&ring_radii},
+       "as 10.1, 15.1, 20.1 and 25.2, but the model has 10.1, 15.1, 20.1 and 25.0."},
+      {"four rings of 2-degree tick marks",
+       {&tick_rings},
+       "states the ticks' spacing in degrees as 2, but the model has 1."},
+      {"spokes every 10 degrees",
+       {&spoke_spacing},
+       "states the spokes' spacing in degrees as 10, but the model has 5."},
+      {"its circles are two astronomical units apart",
+       {&circles_apart},
+       "states the step from one circle's radius to the next as two, but the model has one."},
+      {"a\nyellow marker",
+       {&marker_colour},
+       "planted:2: \"yellow marker\" states the axis marker's colour as yellow, but the model's "
+       "material 1 is diffuse 1 0 0 (red), emissive 1 0 0 (red)."},
+      {"grey (0.4) for the grid",
+       {&grid_colour},
+       "states the grid's colour as 0.4, but the model's material 0 is diffuse 0.3 0.3 0.3 "
+       "(grey)"},
+      {"blue (0.3) for the grid",
+       {&grid_colour},
+       "states the grid's colour as blue, but the model's material 0 is diffuse 0.3 0.3 0.3 "
+       "(grey)"},
+      {"a lighter grey (0.3 0.3 0.5)",
+       {&unused_colour},
+       "states the unused material's colour as 0.3 0.3 0.5, but the model's material 2 is "
+       "diffuse 0.5 0.5 0.5 (grey)"},
+      {"21 circles",
+       {&circle_count},
+       "\"21 circles\" states the number of circles as 21, but the model has 25."},
+      {"three materials, and\nthe green sky",
+       {&material_count},
+       "planted:2: names the colour \"green\" where no statement"},
+      {"25 spheres", {&circle_count}, "planted no longer states the number of circles"},
+  };
+  for (const planted& row : rows) {
+    const std::vector<std::string> messages =
+        stale_statements("planted", row.text, row.statements, measures);
+    ASSERT_EQ(messages.size(), 1u) << row.text;
+    EXPECT_NE(messages[0].find(row.message), std::string::npos)
+        << row.text << "\n  said:     " << messages[0] << "\n  expected: " << row.message;
   }
 }
 
