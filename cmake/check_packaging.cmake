@@ -1,8 +1,9 @@
 # Checks, before packages are made, what they need, and says in one line what is missing: the
-# release notes NEWS, if given, must begin with VERSION's entry; the git clone SOURCE, if
-# given, must hold its commit's files, for the source tarball is that commit and every other
-# package is made from the tree; DIST, if given, must be a folder that can be made and written
-# into. STEP, if given, begins the line. Usage:
+# release notes NEWS, if given, must begin with VERSION's entry, dated (an unreleased entry for
+# the next version may stand above it); the git clone SOURCE, if given, must hold its commit's
+# files, for the source tarball is that commit and every other package is made from the tree;
+# DIST, if given, must be a folder that can be made and written into. STEP, if given, begins
+# the line. Usage:
 #   cmake [-DSTEP=<name>] [-DNEWS=<NEWS.md> -DVERSION=<version>] [-DSOURCE=<clone> -DGIT=<git>]
 #         [-DDIST=<folder>] -DPASSED=<file> -P check_packaging.cmake
 #   cmake -E compare_files <file> <file>
@@ -18,6 +19,11 @@ endif()
 
 if(DEFINED NEWS)
   orbigrid_read_release_notes("${NEWS}")
+endif()
+if(DEFINED NEWS AND unreleased_version STREQUAL VERSION)
+  message(NOTICE "${step}${unreleased_where}: the entry for version ${VERSION} is unreleased: "
+                 "give it the release's date in place of (unreleased)")
+  return()
 endif()
 if(DEFINED NEWS AND NOT release_1_version STREQUAL VERSION)
   set(found OFF)

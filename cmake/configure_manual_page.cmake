@@ -1,6 +1,6 @@
 # Writes the manual page OUT from its source IN, whose .TH line takes the version as
 # @ORBIGRID_VERSION@ and the date as @ORBIGRID_DATE@: VERSION, and the date of the newest
-# entry of the release notes NEWS. Usage:
+# dated entry of the release notes NEWS. Usage:
 #   cmake -DIN=<page source> -DNEWS=<NEWS.md> -DVERSION=<version> -DOUT=<page> -P configure_manual_page.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake")
 

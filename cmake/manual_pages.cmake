@@ -1,5 +1,5 @@
 # The manual pages of both programs, made from man/ into <build>/man/ at build time with this
-# version and the date of the newest entry of NEWS.md in their .TH lines
+# version and the date of the newest dated entry of NEWS.md in their .TH lines
 # (configure_manual_page.cmake), and installed with the programs. orbigrid_manual_pages lists
 # the made pages, which the target manual_pages (part of every build) makes.
 include(GNUInstallDirs)

@@ -16,9 +16,9 @@
 # Every dist installs them into new, empty staging folders, so that no archive carries a file
 # of an earlier dist, and packs them with make_zip.cmake, which gives the same bytes from any
 # build of the same sources: the same entries in the same order, with the same rights, and one
-# time for all, SOURCE_DATE_EPOCH or else the date of the newest entry of the release notes,
-# NEWS.md. dist stops first, saying so in one line, if NEWS.md does not begin with this
-# version's entry, if files of a git clone differ from its commit, or if ORBIGRID_DIST_DIR
+# time for all, SOURCE_DATE_EPOCH or else the date of the newest dated entry of the release
+# notes, NEWS.md. dist stops first, saying so in one line, if NEWS.md does not begin with this
+# version's dated entry, if files of a git clone differ from its commit, or if ORBIGRID_DIST_DIR
 # cannot be written.
 
 set(ORBIGRID_DIST_DIR "${PROJECT_SOURCE_DIR}/dist" CACHE PATH "Where the dist target puts the packages")

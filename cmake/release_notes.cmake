@@ -11,7 +11,10 @@
 #   - Another change.
 #
 # The date in the heading is the release's, in UTC at 12:00; a time and an offset from UTC may
-# follow it, "(2027-03-01 18:30 +0100)" or "(2027-03-01 18:30:05 -0130)".
+# follow it, "(2027-03-01 18:30 +0100)" or "(2027-03-01 18:30:05 -0130)". The newest entry
+# alone may be "(unreleased)" instead: the next release's, to which each change's own commit
+# adds its line, and which the release dates. Until then the newest dated entry is the
+# release: the manual pages' date, the archives' time and the Debian changelog's follow it.
 
 set(orbigrid_month_abbreviations Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 set(orbigrid_month_names January February March April May June July August September October
@@ -133,19 +136,24 @@ macro(orbigrid_take_piece piece text separator)
   endif()
 endmacro()
 
-# Reads the release notes NEWS; sets, in the caller's scope, release_count and, for each
+# Reads the release notes NEWS; sets, in the caller's scope, release_count and, for each dated
 # entry I from 1 (the newest) on, release_I_version, release_I_epoch, release_I_debian_date,
-# release_I_long_date and release_I_changes: the changes, one a line, each in one line. Stops,
-# naming the file and the line, at a heading or a line it cannot read, an entry without
-# changes, and an entry whose version or time is not below that of the entry above it.
+# release_I_long_date and release_I_changes: the changes, one a line, each in one line; and,
+# for an unreleased entry at the top, unreleased_version, unreleased_where (its file and line)
+# and unreleased_changes, or an empty unreleased_version. Stops, naming the file and the line,
+# at a heading or a line it cannot read, an entry without changes, an entry whose version or
+# time is not below that of the entry above it, and an unreleased entry below another.
 function(orbigrid_read_release_notes news)
   if(NOT EXISTS "${news}")
     message(FATAL_ERROR "${news} is missing: the release notes, one entry a version")
   endif()
   file(READ "${news}" text)
   string(REPLACE "\r" "" text "${text}")
+  set(unreleased_version "" PARENT_SCOPE)
   set(count 0)
   set(number 0)
+  # The entry whose changes are being read: release_I, unreleased, or none yet.
+  set(current "")
   set(changes "")
   set(change "")
   while(NOT text STREQUAL "")
@@ -155,37 +163,49 @@ function(orbigrid_read_release_notes news)
     string(STRIP "${line}" stripped)
 
     if(line MATCHES "^## ")
-      if(count GREATER 0)
+      if(NOT current STREQUAL "")
         if(change STREQUAL "")
           message(FATAL_ERROR "${entry_where}: the entry for ${version} lists no change")
         endif()
-        set(release_${count}_changes "${changes}${change}" PARENT_SCOPE)
+        set(${current}_changes "${changes}${change}" PARENT_SCOPE)
       endif()
       if(NOT line MATCHES "^## orbigrid ([0-9]+(\\.[0-9]+)*) \\((.*)\\)$")
         message(FATAL_ERROR "${where}: \"${line}\" is no release's heading: "
-                            "\"## orbigrid VERSION (YYYY-MM-DD)\"")
+                            "\"## orbigrid VERSION (YYYY-MM-DD)\", or \"(unreleased)\" at the top")
       endif()
       set(above_version "${version}")
       set(version "${CMAKE_MATCH_1}")
-      orbigrid_read_release_date("${where}" "${CMAKE_MATCH_3}")
-      if(count GREATER 0 AND NOT version VERSION_LESS above_version)
+      set(date "${CMAKE_MATCH_3}")
+      if(NOT current STREQUAL "" AND NOT version VERSION_LESS above_version)
         message(FATAL_ERROR "${where}: version ${version} is not below ${above_version} above "
                             "it: the newest entry comes first")
       endif()
-      if(count GREATER 0 AND NOT date_epoch LESS above_epoch)
-        message(FATAL_ERROR "${where}: the date of ${version} is not before that of "
-                            "${above_version} above it: the newest entry comes first")
+      if(date STREQUAL "unreleased")
+        if(NOT current STREQUAL "")
+          message(FATAL_ERROR "${where}: the entry for ${version} is unreleased below another: "
+                              "only the newest entry, at the top, may be")
+        endif()
+        set(current unreleased)
+        set(unreleased_version "${version}" PARENT_SCOPE)
+        set(unreleased_where "${where}" PARENT_SCOPE)
+      else()
+        orbigrid_read_release_date("${where}" "${date}")
+        if(count GREATER 0 AND NOT date_epoch LESS above_epoch)
+          message(FATAL_ERROR "${where}: the date of ${version} is not before that of "
+                              "${above_version} above it: the newest entry comes first")
+        endif()
+        set(above_epoch ${date_epoch})
+        math(EXPR count "${count} + 1")
+        set(current release_${count})
+        set(release_${count}_version "${version}" PARENT_SCOPE)
+        set(release_${count}_epoch "${date_epoch}" PARENT_SCOPE)
+        set(release_${count}_debian_date "${date_debian}" PARENT_SCOPE)
+        set(release_${count}_long_date "${date_long}" PARENT_SCOPE)
       endif()
-      set(above_epoch ${date_epoch})
-      math(EXPR count "${count} + 1")
       set(entry_where "${where}")
       set(changes "")
       set(change "")
-      set(release_${count}_version "${version}" PARENT_SCOPE)
-      set(release_${count}_epoch "${date_epoch}" PARENT_SCOPE)
-      set(release_${count}_debian_date "${date_debian}" PARENT_SCOPE)
-      set(release_${count}_long_date "${date_long}" PARENT_SCOPE)
-    elseif(count EQUAL 0 OR stripped STREQUAL "")
+    elseif(current STREQUAL "" OR stripped STREQUAL "")
       # The title and words above the first entry; a blank line.
     elseif(line MATCHES "^[-*] +([^ ].*)$")
       if(NOT change STREQUAL "")
@@ -201,13 +221,13 @@ function(orbigrid_read_release_notes news)
     endif()
   endwhile()
 
+  if(NOT current STREQUAL "" AND change STREQUAL "")
+    message(FATAL_ERROR "${entry_where}: the entry for ${version} lists no change")
+  endif()
   if(count EQUAL 0)
     message(FATAL_ERROR "${news} holds no release: its entries begin "
                         "\"## orbigrid VERSION (YYYY-MM-DD)\", the newest first")
   endif()
-  if(change STREQUAL "")
-    message(FATAL_ERROR "${entry_where}: the entry for ${version} lists no change")
-  endif()
-  set(release_${count}_changes "${changes}${change}" PARENT_SCOPE)
+  set(${current}_changes "${changes}${change}" PARENT_SCOPE)
   set(release_count ${count} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,6 @@
 # Writes the time that every package stores, in seconds since 1970, into OUT: SOURCE_DATE_EPOCH
-# from the environment if it is set, else the date of the newest entry of the release notes
-# NEWS (release_notes.cmake), so that a source tree without git history gives the same
+# from the environment if it is set, else the date of the newest dated entry of the release
+# notes NEWS (release_notes.cmake), so that a source tree without git history gives the same
 # packages. Usage:
 #   cmake -DNEWS=<NEWS.md> -DOUT=<file> -P source_date_epoch.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake")

@@ -1,7 +1,8 @@
 # The Debian package's changelog, packaging/debian/changelog, is of this release: its newest
-# entry is for VERSION, with a Debian revision, and carries the date of the newest entry of the
-# release notes NEWS, which dpkg-buildpackage then gives the package as its time. A stale one
-# is named by file and line. Usage:
+# entry is for VERSION, with a Debian revision, and carries the date of the newest dated entry
+# of the release notes NEWS, which dpkg-buildpackage then gives the package as its time; an
+# unreleased entry above that one is the next release's, never VERSION's. A stale one is named
+# by file and line. Usage:
 #   cmake -DCHANGELOG=<changelog> -DNEWS=<NEWS.md> -DVERSION=<version> -P check_debian_changelog.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -9,6 +10,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/../cmake/release_notes.cmake")
 orbigrid_read_release_notes("${NEWS}")
 file(STRINGS "${CHANGELOG}" lines)
 set(failures "")
+# While the next release's entry is unreleased, the package is still the last dated release's.
+if(unreleased_version STREQUAL VERSION)
+  string(APPEND failures "\n  ${unreleased_where}: the entry for version ${VERSION} is "
+                         "unreleased: give it the release's date in place of (unreleased)")
+endif()
 set(number 0)
 foreach(line IN LISTS lines)
   math(EXPR number "${number} + 1")

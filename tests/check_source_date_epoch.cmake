@@ -1,7 +1,8 @@
 # Runs the scripts that read the release notes (cmake/release_notes.cmake) on release notes
 # written into a fresh FOLDER: the packages' time (SCRIPT, cmake/source_date_epoch.cmake),
 # without SOURCE_DATE_EPOCH and with one, a manual page's header and the check that dist runs
-# first (the scripts beside SCRIPT); and checks what each writes, and
+# first (the scripts beside SCRIPT), and the check of the Debian changelog beside this one,
+# with an unreleased entry at the top too; and checks what each writes, and
 # that each refuses, naming the file and the line, release notes it cannot take. Usage:
 #   cmake -DSCRIPT=<source_date_epoch.cmake> -DFOLDER=<folder> -P check_source_date_epoch.cmake
 
@@ -111,6 +112,46 @@ foreach(case IN LISTS check_cases)
   endif()
 endforeach()
 
+# The next release's entry, unreleased, above the last release's: the time and the manual
+# page's date are still the dated entry's, and so must the Debian changelog's be; the check
+# before the packages and that of the Debian changelog take the dated version and refuse the
+# unreleased one, naming its line.
+file(WRITE "${news}" "# orbigrid release notes\n\n## orbigrid 1.2 (unreleased)\n\n- Next.\n\n"
+     "## orbigrid 1.1 (2026-12-24)\n\n- A change.\n\n## orbigrid 1.0 (1960-01-01)\n\n- Older.\n")
+run_script(source_date_epoch.cmake "NEWS=${news}")
+if(NOT status STREQUAL "0" OR NOT written STREQUAL "1798113600\n")
+  string(APPEND failures "\n  below an unreleased entry: the time \"${written}\" (status ${status}), expected 1798113600: ${said}")
+endif()
+run_script(configure_manual_page.cmake "NEWS=${news}" VERSION=1.1 "IN=${FOLDER}/page.1")
+if(NOT status STREQUAL "0" OR NOT written MATCHES "^\\.TH T 1 \"December 24, 2026\" \"orbigrid 1\\.1\" ")
+  string(APPEND failures "\n  below an unreleased entry: the manual page (status ${status}) begins\n${written}${said}")
+endif()
+set(unreleased_refusal "${news}:3: the entry for version 1.2 is unreleased: give it the release's date")
+foreach(version IN ITEMS 1.1 1.2)
+  file(REMOVE "${passed}")
+  run_script(check_packaging.cmake STEP=dist "NEWS=${news}" "VERSION=${version}"
+             "DIST=${FOLDER}/dist" "PASSED=${passed}")
+  string(FIND "${said}" "dist: ${unreleased_refusal}" found)
+  if(version STREQUAL "1.1" AND (NOT EXISTS "${passed}" OR NOT said STREQUAL ""))
+    string(APPEND failures "\n  the check refused version 1.1 below an unreleased 1.2: ${said}")
+  elseif(version STREQUAL "1.2" AND (EXISTS "${passed}" OR NOT found EQUAL 0))
+    string(APPEND failures "\n  the check of the unreleased 1.2: said \"${said}\", expected \"dist: ${unreleased_refusal}...\"")
+  endif()
+  file(WRITE "${FOLDER}/changelog"
+       "orbigrid (${version}-1~bookworm) bookworm; urgency=medium\n\n  * Release ${version}.\n\n"
+       " -- The orbigrid authors <orbigrid@example.org>  Thu, 24 Dec 2026 12:00:00 +0000\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DCHANGELOG=${FOLDER}/changelog" "-DNEWS=${news}"
+                          "-DVERSION=${version}" -P "${CMAKE_CURRENT_LIST_DIR}/check_debian_changelog.cmake"
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  string(FIND "${said}" "${unreleased_refusal}" found)
+  if(version STREQUAL "1.1" AND NOT status STREQUAL "0")
+    string(APPEND failures "\n  the Debian changelog of 1.1 below an unreleased 1.2 refused: ${said}")
+  elseif(version STREQUAL "1.2" AND (status STREQUAL "0" OR found EQUAL -1))
+    string(APPEND failures "\n  the Debian changelog of the unreleased 1.2: status ${status}, expected a refusal \"${unreleased_refusal}\": ${said}")
+  endif()
+endforeach()
+
 # Release notes that every script refuses, and the line each names.
 set(refused
   "## orbigrid 1.1\n\n- A change.\n=1"
@@ -123,6 +164,10 @@ set(refused
   "## orbigrid 1.1 (2025-12-24)\n\n- A change.\n\n## orbigrid 1.0 (2026-12-24)\n\n- Another.\n=5"
   "## orbigrid 1.1 (2026-12-24)\n\n## orbigrid 1.0 (2025-12-24)\n\n- A change.\n=1"
   "## orbigrid 1.1 (2026-12-24)\n\n- A change.\n\nA paragraph.\n=5"
+  "## orbigrid 1.1 (2026-12-24)\n\n- A change.\n\n## orbigrid 1.0 (unreleased)\n\n- Another.\n=5"
+  "## orbigrid 1.0 (unreleased)\n\n- A change.\n\n## orbigrid 1.0 (2025-12-24)\n\n- Another.\n=5"
+  "## orbigrid 1.1 (unreleased)\n\n## orbigrid 1.0 (2025-12-24)\n\n- A change.\n=1"
+  "## orbigrid 1.1 (unreleased)\n\n- A change.\n="
   "# orbigrid release notes\n\nNo entry yet.\n=")
 foreach(case IN LISTS refused)
   string(REGEX REPLACE "=[0-9]*$" "" text "${case}")
