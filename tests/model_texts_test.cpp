@@ -563,10 +563,38 @@ TEST(ModelTexts, StateTheGridThatTheProgramWrites) {
   }
 }
 
-// Planted texts, each stale in one way against today's model, must be named for it, once, at
-// the line where the figure stands, with the model's figure as precisely as the text has it.
+// The measures of the grid of orbigrid 1.0 as measured() takes them from its model, to the bit
+// (the radii and angles of single-precision vertices): the planted texts below are stale
+// against these, whatever a later change makes of the model.
+grid_measures measures_of_the_first_release() {
+  grid_measures measures;
+  measures.circle_count = 25;
+  measures.first_circle = 0x1.00000040431e5p+0;
+  measures.last_circle = 0x1.9000009464c47p+4;
+  measures.circle_spacing = 0x1.00000040431e5p+0;
+  measures.circles_per_unit = 0x1.ffffff7f79c38p-1;
+  measures.spoke_degrees = 0x1.3ffffe562b5d4p+2;
+  measures.hub = 0x1.ccccccp-1;
+  measures.reach = 0x1.933334p+4;
+  measures.axis_end = 0x1.933334p+4;
+  measures.grid_reach = 0x1.933335a558a7fp+4;
+  measures.tick_length = 0x1.999ap-3;
+  measures.tick_degrees = 0x1.fffffdd2c1d1dp-1;
+  measures.rings = {0x1.433334p+3, 0x1.e33334p+3, 0x1.41999ap+4, 0x1.9p+4};
+  measures.ring_count = 4;
+  measures.material_count = 3;
+  measures.mesh_count = 31;
+  const float grid_grey = 0x1.333334p-2f;
+  measures.materials = {{{grid_grey, grid_grey, grid_grey}, {grid_grey, grid_grey, grid_grey}, 1},
+                        {{1, 0, 0}, {1, 0, 0}, 1},
+                        {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, 1}};
+  return measures;
+}
+
+// Planted texts, each stale in one way, must be named for it, once, at the line where the
+// figure stands, with the model's figure as precisely as the text has it.
 TEST(ModelTexts, NameEachStaleStatementAtItsLine) {
-  const grid_measures measures = measured();
+  const grid_measures measures = measures_of_the_first_release();
   struct planted {
     const char* text;
     std::vector<const statement*> statements;
