@@ -469,7 +469,8 @@ std::optional<std::string> stale(const figure& said, const std::string& stated,
         }
       } else {
         std::vector<std::string> items = list_items(stated);
-        if (items.size() == 1) items.assign(3, items[0]);
+        // One grey for all three channels; assign() must not be given one of its own elements.
+        if (items.size() == 1) items = std::vector<std::string>(3, items.front());
         for (const colour& rgb : {used.diffuse, used.emissive}) {
           for (std::size_t channel = 0; channel < 3; ++channel) {
             same = same && states(read_number(items[channel]), rgb[channel]);
