@@ -262,15 +262,14 @@ PLANT
 }
 
 # A pattern of expect_skips as a bash glob: its * stands for any text, every other character
-# for itself.
+# for itself. The glob's own characters are escaped: \, ?, [, and the ( that would open one of
+# extglob's groups (which [[ ]] knows), such as @(a|b): without it, | and ) are no glob's.
 skip_glob() {
   local pattern=$1
   pattern=${pattern//\\/\\\\}
   pattern=${pattern//\?/\\?}
   pattern=${pattern//\[/\\[}
   pattern=${pattern//\(/\\(}
-  pattern=${pattern//\)/\\)}
-  pattern=${pattern//|/\\|}
   printf '%s' "$pattern"
 }
 

@@ -117,6 +117,10 @@ Words between the name and the block.
 \`\`\`sh
 echo prose >>$ran
 \`\`\`
+Text that names <!-- commands: decoy --> in a line of its own.
+\`\`\`sh
+echo decoy >>$ran
+\`\`\`
 <!-- commands: last -->
 \`\`\`sh
 test planted =
@@ -130,6 +134,7 @@ grep -qxF "== $planted/commands.md: echo two >>$ran" "$planted/second.log" ||
   ci_fail "run_doc_commands did not show each command before it ran"
 run_doc_commands "$planted/commands.md" last planted >/dev/null
 planted "a block of the name" "no block of commands named" run_doc_commands "$planted/commands.md" none
+planted "a line that is the name alone" "no block of commands named" run_doc_commands "$planted/commands.md" decoy
 planted "the block right below its name" "no block of commands named" run_doc_commands "$planted/commands.md" prose
 planted "every command passing" "this command failed, status 1" run_doc_commands "$planted/commands.md" fails
 expect_listing "run_doc_commands, after the command that failed" "$(cat "$ran")" $'one\ntwo'
@@ -237,6 +242,11 @@ grep -q 'status="disabled"' "$planted/ctest-disabled.xml" ||
   ci_fail "CTest's report of the scratch project holds no disabled test"
 
 echo "== expect_tests_ran, defined_tests, expect_all_tests_ran"
+# The summary that the count reads, over CTest's own reports: the disabled test not counted
+# as run, the one without its program failed, neither a skip.
+expect_listing "test_report.py's summary of a disabled test and one without its program" \
+  "$(test_report summary "$planted/ctest-disabled.xml" "$planted/ctest-missing.xml")" \
+  "tests=3 failed=1 skipped=0 disabled=1"
 expect_tests_ran "GoogleTest's report" 2 "$planted/skipped.xml" >/dev/null
 expect_tests_ran "two reports" 4 "$planted/skipped.xml" "$planted/skipped.xml" >/dev/null
 expect_tests_ran "CTest's report" 2 "$(ctest_report "$planted/scratch-build")" >/dev/null
@@ -289,7 +299,7 @@ while read -r character pattern; do
 done <<'ROWS'
 ? 5.? or later
 [ [0-9].5 or later
-@(|) @(5|6).5 or later
+( @(5).5 or later
 \ 5\.5 or later
 ROWS
 planted "a reason for each skip" "a test skipped without a reason" \
