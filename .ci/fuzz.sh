@@ -14,12 +14,13 @@ planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
 findings="build-fuzz/tools/fuzz/findings"
 # fuzz_planted KIND: the run of the planted target, with the one planted input "#planted KIND"
-# beside the seeds.
+# beside the seeds, and on the seeds alone (-runs=0): libFuzzer reads the planted target's
+# comparisons, and its mutations would soon find the other planted faults too.
 fuzz_planted() {
   rm -rf "$findings" "${planted:?}/input"
   mkdir "$planted/input"
   printf '#planted %s\n' "$1" >"$planted/input/planted.cmod"
-  ORBIGRID_FUZZ_TARGET=line_model_fuzz_planted tools/fuzz/run build-fuzz -runs=1000 "$planted/input"
+  ORBIGRID_FUZZ_TARGET=line_model_fuzz_planted tools/fuzz/run build-fuzz -runs=0 "$planted/input"
 }
 # expect_planted_finding: the run kept the planted input as its one finding.
 expect_planted_finding() {
