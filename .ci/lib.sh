@@ -3,7 +3,10 @@
 # stages check against, and what several stages do alike (installing packages, through the
 # packaging scripts' installer; the Debian roots; reading the commands of the README and the
 # developer's guide and running them as a person does; reading the tests' reports; the packages'
-# file sets and checks; the planted inputs that each check must fail on).
+# file sets and checks; the planted inputs that each check must fail on). Each check here is
+# seen to fail, for each thing it claims, in a table of planted cases: those of the tests'
+# reports and the documents in .ci/planted_differences.sh, the packages' in the stages that
+# read them.
 set -euo pipefail
 # A command that fails inside $( ) stops the stage too: without this, bash turns errexit off
 # there, and root=$(make_root) would go on with what a failed maker left.
@@ -173,18 +176,24 @@ defined_tests() {
   ctest --test-dir "$build" -N "$@" | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p'
 }
 
-# expect_tests_ran WHAT COUNT REPORT...: the reports show COUNT tests run and none failed. A
-# build whose tests did not run (DEB_BUILD_OPTIONS=nocheck, say) has no report; one that left
-# some out (a test program not built) shows fewer.
+# expect_tests_ran WHAT COUNT REPORT...: the reports show COUNT tests run, counted over all of
+# them, none failed and none disabled (CTest's DISABLED property, GoogleTest's DISABLED_ prefix:
+# such a test never runs). A build whose tests did not run (DEB_BUILD_OPTIONS=nocheck, say) has
+# no report; one that left some out (a test program not built) shows fewer.
 expect_tests_ran() {
-  local what=$1 count=$2 report summary
+  local what=$1 count=$2 report summary ran failed disabled
   shift 2
+  (($#)) || ci_fail "$what: no test report named"
   for report in "$@"; do
     [[ -s $report ]] || ci_fail "$what: no test report $report: the tests did not run"
   done
   summary=$(test_report summary "$@")
-  [[ $summary == "tests=$count failed=0 "* ]] ||
-    ci_fail "$what: the tests' report says $summary, expected $count tests run, none failed"
+  [[ $summary =~ ^tests=([0-9]+)\ failed=([0-9]+)\ skipped=[0-9]+\ disabled=([0-9]+)$ ]] ||
+    ci_fail "$what: the tests' report says $summary, not what test_report.py writes"
+  ran=${BASH_REMATCH[1]} failed=${BASH_REMATCH[2]} disabled=${BASH_REMATCH[3]}
+  ((disabled == 0)) || ci_fail "$what: $disabled tests are disabled, never run ($summary)"
+  ((failed == 0)) || ci_fail "$what: $failed of the tests failed ($summary)"
+  ((ran == count)) || ci_fail "$what: $ran tests ran, expected $count ($summary)"
   echo "   $what: $summary"
 }
 
@@ -196,16 +205,53 @@ expect_all_tests_ran() {
   expect_tests_ran "$1" "$(defined_tests "${@:2}")" "$(ctest_report "$2")"
 }
 
+# plant_report REPORT KIND: CTest's report REPORT with one test changed, on standard output, for
+# a planted case: KIND "drop" leaves out the first test that ran, "fail" makes it fail,
+# "disable" disables it, "skip" makes it skip saying why; "run" makes the first skipped test run.
+plant_report() {
+  install_missing python3
+  python3 - "$@" <<'PLANT'
+import sys
+import xml.etree.ElementTree as ElementTree
+
+tree = ElementTree.parse(sys.argv[1])
+kind = sys.argv[2]
+suite = tree.getroot()
+cases = list(suite.iter("testcase"))
+ran = next(case for case in cases if case.get("status") == "run")
+if kind == "drop":
+    suite.remove(ran)
+elif kind == "fail":
+    ran.set("status", "fail")
+    ElementTree.SubElement(ran, "failure", message="Failed")
+elif kind == "disable":
+    ran.set("status", "disabled")
+elif kind == "skip":
+    ran.set("status", "notrun")
+    ElementTree.SubElement(ran, "skipped", message="SKIP_REGULAR_EXPRESSION_MATCHED")
+    output = ran.find("system-out")
+    if output is None:
+        output = ElementTree.SubElement(ran, "system-out")
+    output.text = "skipped: a planted skip\n"
+elif kind == "run":
+    skipped = next(case for case in cases if case.get("status") == "notrun")
+    skipped.set("status", "run")
+    skipped.remove(skipped.find("skipped"))
+else:
+    sys.exit(f"plant_report: no kind {kind}")
+tree.write(sys.stdout.buffer, encoding="UTF-8", xml_declaration=True)
+PLANT
+}
+
 # A pattern of expect_skips as a bash glob: its * stands for any text, every other character
-# for itself.
+# for itself. The glob's own characters are escaped: \, ?, [, and the ( that would open one of
+# extglob's groups (which [[ ]] knows), such as @(a|b): without it, | and ) are no glob's.
 skip_glob() {
   local pattern=$1
   pattern=${pattern//\\/\\\\}
   pattern=${pattern//\?/\\?}
   pattern=${pattern//\[/\\[}
   pattern=${pattern//\(/\\(}
-  pattern=${pattern//\)/\\)}
-  pattern=${pattern//|/\\|}
   printf '%s' "$pattern"
 }
 
@@ -398,10 +444,13 @@ release_flags() {
 # jobs' lines into the same log, even between a message and the end of its line, so each message
 # is found as text wherever it stands, not as a line of its own.
 expect_one_refusal() {
-  local what=$1 log=$2 refusal=$3 any=$4
-  { [[ $(grep -o -F -- "$refusal" "$log" | wc -l) -eq 1 && $(grep -o -E -- "$any" "$log" | wc -l) -eq 1 ]] &&
-    ! grep -q 'CMake Error' "$log"; } ||
-    { cat "$log"; ci_fail "$what did not refuse in the one message: $refusal"; }
+  local what=$1 log=$2 refusal=$3 any=$4 count
+  count=$(grep -o -F -- "$refusal" "$log" | wc -l)
+  ((count == 1)) || { cat "$log"; ci_fail "$what: its log holds the refusal $count times, not once: $refusal"; }
+  count=$(grep -o -E -- "$any" "$log" | wc -l)
+  ((count == 1)) ||
+    { cat "$log"; ci_fail "$what: its log holds $count messages that \"$any\" matches, not the refusal alone"; }
+  ! grep -q 'CMake Error' "$log" || { cat "$log"; ci_fail "$what: CMake reported an error of its own"; }
 }
 
 # The listing $2 of $1 (an archive, a folder) must be $3, line for line; the difference is shown.
@@ -465,50 +514,4 @@ planted() {
     { cat "$log" >&2; rm -f "$log"; ci_fail "$1 failed on a planted input that lacks $property, but did not say \"$message\" (its output above)"; }
   rm -f "$log"
   echo "   $1 fails without $property"
-}
-
-# Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
-# type $2, runs the tests under its emulator (further arguments go to ctest), and checks them
-# and the add-on's model (expect_cross_build).
-check_target() {
-  local toolchain=$1 build_type=$2
-  shift 2
-  local build="build-cross-$toolchain-$build_type"
-  local started=$SECONDS
-  echo "== $toolchain, $build_type"
-  mkdir -p "$build"
-  if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE="$build_type" -DORBIGRID_WERROR=ON &&
-    cmake --build "$build" -j "$jobs"; } >"$build/ci-build.log" 2>&1; then
-    cat "$build/ci-build.log"
-    exit 1
-  fi
-  ci_ctest "$build" "$@"
-  expect_cross_build "$toolchain $build_type" "$build"
-  echo "   $toolchain $build_type: $((SECONDS - started)) s"
-}
-
-# What a cross build's tests skip, and why, where everything they need is at hand (the
-# emulator, and for Windows Wine and `script` for the console): a Linux build for another
-# processor, the close that a seccomp filter makes fail, which the emulator's own system calls
-# would meet; a Windows build, the tests that are POSIX-only, in one stand-in.
-cross_build_skips() {
-  if grep -q '^CMAKE_TOOLCHAIN_FILE:.*/mingw[^/]*$' "$1/CMakeCache.txt"; then
-    echo "orbigrid_program_tests: the program, tool, add-on and manual page tests start programs with fork and exec, as another user and under limits: POSIX systems only"
-  else
-    local row
-    for row in the_final_close_fails the_final_close_fails_with_standard_error_closed; do
-      echo "Rows/FailureCase.EndsWithADiagnosticAndANonZeroStatus/$row: a close is made to fail by a seccomp filter: native Linux builds only"
-    done
-  fi
-}
-
-# expect_cross_build WHAT BUILD: the cross build in the folder BUILD ran all its tests, as its
-# report shows, skipping only what cross_build_skips names, and wrote the exact model (through
-# the emulator) for the add-on.
-expect_cross_build() {
-  expect_all_tests_ran "$1" "$2"
-  expect_skips "$(cross_build_skips "$2")" "$(ctest_report "$2")"
-  expect_model "$1: $2/addon/orbigrid/models/orbigrid.cmod" <"$2/addon/orbigrid/models/orbigrid.cmod"
-  echo "   $1: the exact model"
 }

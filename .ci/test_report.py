@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
 """Reads the test reports that CTest (--output-junit) and GoogleTest (--gtest_output=xml) write.
 
-  test_report.py skips REPORT...    one line "test: reason" for each skipped test; status 1 if
-                                    one gives no reason (its line says NO REASON GIVEN)
-  test_report.py summary REPORT...  "tests=N failed=N skipped=N", over all the reports
+  test_report.py skips REPORT...    one line "test: reason" for each skipped or disabled test;
+                                    status 1 if a skip gives no reason (its line says NO REASON
+                                    GIVEN)
+  test_report.py summary REPORT...  "tests=N failed=N skipped=N disabled=N", over all the
+                                    reports: tests counts those that ran, skips among them, and
+                                    not the disabled ones, which never ran
   test_report.py output REPORT...   what the tests printed, as CTest caught it
 
 A test that CTest skipped (status "notrun") gives its reason in its output: a GoogleTest skip
 prints "<file>:<line>: Skipped" and the reason on the lines after it, and a CMake script test
 prints "skipped: <reason>". GoogleTest's own report holds the reason in the skip's message,
 after the line naming the file.
+
+A disabled test did not run: CTest gives a test with the DISABLED property the status
+"disabled", GoogleTest a test whose name or suite's name begins DISABLED_ the status "notrun".
+Each is listed among the skips, saying it is disabled, and counted apart from the tests run. A
+test that CTest could not start (its program missing: status "notrun", with a message other than
+that of a skip) failed, as CTest's own summary says.
 """
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -30,16 +39,28 @@ def name_of(case):
     return case.get("name")
 
 
+def is_disabled(case):
+    if is_gtest_case(case):
+        return case.get("status") == "notrun"
+    return case.get("status") == "disabled"
+
+
+def ctest_skip_message(case):
+    skipped = case.find("skipped")
+    return "" if skipped is None else skipped.get("message", "")
+
+
 def is_skipped(case):
     if is_gtest_case(case):
-        return case.get("result") == "skipped"
-    return case.get("status") == "notrun"
+        return case.get("status") == "run" and case.get("result") == "skipped"
+    return case.get("status") == "notrun" and ctest_skip_message(case).startswith("SKIP_")
 
 
 def is_failed(case):
     if is_gtest_case(case):
         return case.find("failure") is not None
-    return case.get("status") == "fail"
+    status = case.get("status")
+    return status == "fail" or (status == "notrun" and not is_skipped(case))
 
 
 def output_of(case):
@@ -62,6 +83,9 @@ def gtest_skip_reason(lines):
 
 
 def skip_reason(case):
+    if is_disabled(case):
+        return ("disabled (its name begins DISABLED_), not run" if is_gtest_case(case)
+                else "disabled (CTest's DISABLED property), not run")
     if is_gtest_case(case):
         skipped = case.find("skipped")
         message = "" if skipped is None else skipped.get("message", "")
@@ -77,15 +101,16 @@ def main(command, reports):
     cases = list(test_cases(reports))
     if command == "skips":
         unexplained = False
-        for case in filter(is_skipped, cases):
+        for case in (case for case in cases if is_skipped(case) or is_disabled(case)):
             reason = skip_reason(case)
             unexplained = unexplained or not reason
             print(f"{name_of(case)}: {reason or 'NO REASON GIVEN'}")
         return 1 if unexplained else 0
     if command == "summary":
+        disabled = sum(map(is_disabled, cases))
         failed = sum(map(is_failed, cases))
         skipped = sum(map(is_skipped, cases))
-        print(f"tests={len(cases)} failed={failed} skipped={skipped}")
+        print(f"tests={len(cases) - disabled} failed={failed} skipped={skipped} disabled={disabled}")
         return 0
     if command == "output":
         for case in cases:
