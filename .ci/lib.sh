@@ -445,9 +445,9 @@ release_flags() {
 # is found as text wherever it stands, not as a line of its own.
 expect_one_refusal() {
   local what=$1 log=$2 refusal=$3 any=$4 count
-  count=$(grep -o -F -- "$refusal" "$log" | wc -l)
+  count=$({ grep -o -F -- "$refusal" "$log" || true; } | wc -l)
   ((count == 1)) || { cat "$log"; ci_fail "$what: its log holds the refusal $count times, not once: $refusal"; }
-  count=$(grep -o -E -- "$any" "$log" | wc -l)
+  count=$({ grep -o -E -- "$any" "$log" || true; } | wc -l)
   ((count == 1)) ||
     { cat "$log"; ci_fail "$what: its log holds $count messages that \"$any\" matches, not the refusal alone"; }
   ! grep -q 'CMake Error' "$log" || { cat "$log"; ci_fail "$what: CMake reported an error of its own"; }
