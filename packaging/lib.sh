@@ -4,6 +4,19 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# The submission to Celestia's add-on repository, which dist makes when the environment gives
+# ORBIGRID_CELESTIA_CATEGORY (a first submission) or ORBIGRID_CELESTIA_ADDON_ID (a later one):
+# both passed to the build's configure step, empty where unset, so that a build folder keeps
+# neither from an earlier run; with either, the tools that draw the cover are installed.
+# shellcheck disable=SC2034 # used by the scripts that source this
+celestia_settings=("-DORBIGRID_CELESTIA_CATEGORY=${ORBIGRID_CELESTIA_CATEGORY:-}"
+  "-DORBIGRID_CELESTIA_ADDON_ID=${ORBIGRID_CELESTIA_ADDON_ID:-}")
+celestia_tools=()
+if [[ -n ${ORBIGRID_CELESTIA_CATEGORY:-}${ORBIGRID_CELESTIA_ADDON_ID:-} ]]; then
+  # shellcheck disable=SC2034 # used by the scripts that source this
+  celestia_tools=(librsvg2-bin netpbm libjpeg-turbo-progs)
+fi
+
 # Installs the Debian packages named that are not installed yet (one apt-get update first), so
 # that a fresh Debian machine needs nothing beforehand. Not as root, it names what is missing
 # and stops; with all of them installed, it does nothing and needs no root.
