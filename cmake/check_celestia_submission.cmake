@@ -6,15 +6,17 @@
 #   files        title.txt, description.txt, authors.txt, release_date.txt, type.txt,
 #                demo_object_name.txt, cover_image.jpg, addon.zip, and either category.txt (a
 #                first submission: with no white space) or id_requirement.txt (a later one: a
-#                UUID), are there and not empty once trimmed of white space;
+#                UUID), are there and not empty once trimmed of white space (the repository
+#                takes a submission without a demo object, but every release has one);
 #   release date release_date.txt is "yyyy/MM/dd HH:mm:ss", in GMT, and the time of VERSION's
 #                entry in the release notes NEWS;
 #   type         type.txt is addon;
 #   demo object  demo_object_name.txt is an object path that a catalog of addon.zip (.ssc,
 #                .stc, .dsc) declares, or an ancestor of one;
 #   add-on       addon.zip is ADDON_ARCHIVE, byte for byte, and holds no description.json;
-#   file names   every file that a catalog or an ASCII model of addon.zip names is there, by
-#                exactly that name, case included: the apps run where case counts;
+#   file names   every model and texture that a catalog of addon.zip names (Mesh, Texture,
+#                NormalMap and the like), and every texture that an ASCII model there names,
+#                is there by exactly that name, case included: the apps run where case counts;
 #   cover        cover_image.jpg is a JPEG, not taller than it is wide.
 # Texts are read as the validator reads them, trimmed of white space. WORK is the check's own
 # folder, emptied first. Usage:
