@@ -326,12 +326,17 @@ expect_setting() {
 }
 
 # This version's packages, as dist/ holds them, one a line, sorted: the source tarball, the add-on
-# archive, the Debian package for this machine and the Windows archive.
+# archive, the Debian package for this machine, the Windows archive and the submission to
+# Celestia's add-on repository.
 release_packages() {
   printf '%s\n' "orbigrid-$version.tar.gz" "orbigrid-addon-$version.zip" \
     "orbigrid_$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)_$(dpkg --print-architecture).deb" \
-    "orbigrid-$version-win64.zip" | LC_ALL=C sort
+    "orbigrid-$version-win64.zip" "orbigrid-celestia-$version.zip" | LC_ALL=C sort
 }
+# A stand-in for the ID that Celestia's add-on repository gave the add-on, which the scripts that
+# make the packages take from the environment: with it, CI's builds make the submission, and
+# every check of it runs, as they would for a release.
+export ORBIGRID_CELESTIA_ADDON_ID=00000000-0000-4000-8000-000000000000
 
 # A build's shell prints its setting with this command, before it builds: the packages' stage
 # and reprotest's build, whose settings must differ.

@@ -3,7 +3,7 @@
 # release's packages on this machine, which .ci/reprotest.sh then builds again otherwise. The
 # guide's commands run as a person runs them: in order, in one shell, which they must leave as
 # they found it (first seen to fail on planted commands: one that exports a variable, one that
-# fails before another). Then dist/ holds the four packages and a SHA256SUMS that holds; the
+# fails before another). Then dist/ holds the five packages and a SHA256SUMS that holds; the
 # archives hold exactly their files, the exact model, one time and the rights 755/644; the
 # Windows programs load only Windows' own DLLs and run under Wine. The Debian package: its build
 # ran all the tests (CTest's report, as many as the README's build has), none skipped; it holds
@@ -13,7 +13,10 @@
 # install, purge and leave nothing in another. blhc and lintian are first seen to fail on a
 # planted log and a planted package. Last, every documented command that makes the source
 # tarball refuses a clone whose tracked files differ from its commit, in one message, and makes no
-# tarball.
+# tarball. The submission to Celestia's add-on repository, made with CI's stand-in for the
+# add-on's ID (lib.sh), passes the check that reads it as the repository does; without an ID or
+# a category dist makes the others and says so, and it refuses, in one line, one not of the
+# repository's form.
 # Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -61,7 +64,7 @@ expect_lintian_hardening_tags() {
   echo "   lintian names hardening-no-relro and hardening-no-pie in a planted package, as it must"
 }
 
-echo "== dist/: the four packages and SHA256SUMS, which holds"
+echo "== dist/: the five packages and SHA256SUMS, which holds"
 packages=$(release_packages)
 expect_listing dist/ "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
 expect_listing dist/SHA256SUMS "$(cut -d' ' -f3 dist/SHA256SUMS)" "$packages"
@@ -155,6 +158,43 @@ cmake --build build-deb --target dist >/dev/null
 cmp "dist/$addon_zip" "$planted/$addon_zip" || ci_fail "dist without SOURCE_DATE_EPOCH made another $addon_zip"
 (cd dist && sha256sum --check --strict --quiet SHA256SUMS)
 echo "   the same $addon_zip again; with SOURCE_DATE_EPOCH, entries of that time"
+
+echo "== orbigrid-celestia-$version.zip, the submission to Celestia's add-on repository"
+# Read as the repository's validator reads it (the check's planted cases are a test of the
+# README's); the same bytes from both builds; its entries those of a release, with the packages'
+# time. Then dist in the guide's build folder, without the repository's category or ID, makes the
+# other packages and says in one line why it made no submission; given an ID or a category not of
+# the repository's form, it refuses in one line and makes nothing.
+celestia_zip=orbigrid-celestia-$version.zip
+cmake "-DSUBMISSION=dist/$celestia_zip" "-DADDON_ARCHIVE=dist/$addon_zip" -DNEWS=NEWS.md \
+  "-DVERSION=$version" "-DWORK=$planted/celestia" -P cmake/check_celestia_submission.cmake
+cmp "build-deb/packages/$celestia_zip" "build-win64/packages/$celestia_zip" ||
+  ci_fail "the two builds' $celestia_zip differ"
+expect_listing "$celestia_zip" "$(unzip -Z1 "dist/$celestia_zip")" "$(printf '%s\n' addon.zip authors.txt \
+  cover_image.jpg demo_object_name.txt description.txt id_requirement.txt release_date.txt title.txt type.txt)"
+[[ $(unzip -p "dist/$celestia_zip" id_requirement.txt) == "$ORBIGRID_CELESTIA_ADDON_ID" ]] ||
+  ci_fail "$celestia_zip does not hold the add-on's ID $ORBIGRID_CELESTIA_ADDON_ID"
+zip_time=$(TZ=UTC0 date -d "@$(((epoch + 1) / 2 * 2))" +%Y%m%d.%H%M%S)
+expect_zip_entries_settled "dist/$celestia_zip"
+sha256sum dist/* >"$planted/dist.sums"
+for setting in "ORBIGRID_CELESTIA_ADDON_ID=0000-0000" "ORBIGRID_CELESTIA_CATEGORY=planets and moons"; do
+  cmake -S . -B build-deb -DORBIGRID_CELESTIA_ADDON_ID= -DORBIGRID_CELESTIA_CATEGORY= "-D$setting" >/dev/null
+  if cmake --build build-deb --target dist >"$planted/celestia.log" 2>&1; then
+    ci_fail "dist took $setting"
+  fi
+  expect_one_refusal "dist with $setting" "$planted/celestia.log" "dist: ${setting%%=*} is \"${setting#*=}\"" '^dist: '
+  sha256sum --check --strict --quiet "$planted/dist.sums" || ci_fail "dist with $setting changed dist/"
+  echo "   dist with $setting: refused in one line, dist/ as it was"
+done
+cmake -S . -B build-deb -DORBIGRID_CELESTIA_ADDON_ID= -DORBIGRID_CELESTIA_CATEGORY= >/dev/null
+cmake --build build-deb --target dist >"$planted/celestia.log" 2>&1 ||
+  { cat "$planted/celestia.log"; ci_fail "dist without the repository's category or ID failed"; }
+grep -c "no submission to Celestia's add-on repository: neither ORBIGRID_CELESTIA_CATEGORY" "$planted/celestia.log" | grep -qx 1 ||
+  { cat "$planted/celestia.log"; ci_fail "dist without the repository's category or ID did not say so in one line"; }
+[[ ! -e build-deb/packages/$celestia_zip && -e build-deb/packages/$addon_zip ]] ||
+  ci_fail "dist without the repository's category or ID made the submission, or not the others"
+cmake -S . -B build-deb "-DORBIGRID_CELESTIA_ADDON_ID=$ORBIGRID_CELESTIA_ADDON_ID" >/dev/null
+echo "   dist without them: the other packages, and one line that says why there is no submission"
 
 echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
 root_tarball=$(pristine_root bookworm)

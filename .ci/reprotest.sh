@@ -57,7 +57,7 @@ clone_commit() {
   git -C "$1" checkout --quiet --detach "$(git rev-parse HEAD)"
 }
 
-# The control build: the packages' stage's dist/, which must hold this version's four packages
+# The control build: the packages' stage's dist/, which must hold this version's five packages
 # and SHA256SUMS, no more and no fewer.
 expected=$(printf '%s\n' SHA256SUMS "$(release_packages)" | LC_ALL=C sort)
 expect_listing "dist/, the packages' stage's (run .ci/packages.sh first)" \

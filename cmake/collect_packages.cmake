@@ -8,13 +8,15 @@
 
 # The names of orbigrid's packages (packaging.cmake), the version in parentheses: the source
 # tarball, the add-on archive, the Debian package (of any Debian revision, with or without the
-# release it is built for, and of any architecture), the Windows archive.
+# release it is built for, and of any architecture), the Windows archive, the submission to
+# Celestia's add-on repository.
 set(version_pattern "([0-9]+(\\.[0-9]+)*)")
 set(package_patterns
   "^orbigrid-${version_pattern}\\.tar\\.gz$"
   "^orbigrid-addon-${version_pattern}\\.zip$"
   "^orbigrid_${version_pattern}-[0-9]+(~[a-z0-9]+)?_[a-z0-9]+\\.deb$"
-  "^orbigrid-${version_pattern}-win64\\.zip$")
+  "^orbigrid-${version_pattern}-win64\\.zip$"
+  "^orbigrid-celestia-${version_pattern}\\.zip$")
 
 # Sets `out` to the version in the file name NAME if it is one of orbigrid's packages, else "".
 function(orbigrid_package_version out name)

@@ -1,4 +1,4 @@
-# Included by make_zip.cmake: fills a new staging folder with install components and gives its
+# Included by make_zip.cmake and celestia_submission.cmake: fills a new staging folder with install components and gives its
 # entries the same rights and times on every build.
 
 # Runs one command, stopping the script if it fails; options of execute_process (OUTPUT_QUIET,
@@ -46,4 +46,26 @@ function(orbigrid_take_epoch file)
     message(FATAL_ERROR "${file} holds no time: \"${epoch}\"")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+endfunction()
+
+# Packs the folder CONTENT, which is ROOT or below it, into the zip archive OUT with Info-ZIP's
+# ZIP, the same bytes from every build: its entries named as from ROOT, in byte order, folders
+# included (a folder with a "/" at its end), with the rights and times of orbigrid_settle, no
+# extra fields (owner, group, times of their own) and the DOS times in UTC.
+function(orbigrid_zip root content zip out)
+  file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE "${root}" "${content}/*")
+  set(entries "")
+  foreach(path IN LISTS paths)
+    if(IS_DIRECTORY "${root}/${path}")
+      string(APPEND path "/")
+    endif()
+    list(APPEND entries "${path}")
+  endforeach()
+  list(SORT entries)
+  list(JOIN entries "\n" entry_lines)
+  set(entry_list "${root}.entries")
+  file(WRITE "${entry_list}" "${entry_lines}\n")
+  file(REMOVE "${out}")
+  orbigrid_run("${CMAKE_COMMAND}" -E env TZ=UTC0 "${zip}" -X -q -@ "${out}"
+               WORKING_DIRECTORY "${root}" INPUT_FILE "${entry_list}")
 endfunction()

@@ -8,7 +8,10 @@
 #                                   source_tarball);
 #   orbigrid-addon-<version>.zip    the Celestia add-on folder, the same bytes from every build;
 #   orbigrid-<version>-win64.zip    from a 64-bit Windows build with MinGW, whose programs are
-#                                   linked statically and need no DLLs beyond Windows' own.
+#                                   linked statically and need no DLLs beyond Windows' own;
+#   orbigrid-celestia-<version>.zip the submission to Celestia's add-on repository, with the
+#                                   add-on archive in it, when ORBIGRID_CELESTIA_CATEGORY or
+#                                   ORBIGRID_CELESTIA_ADDON_ID is set (below).
 # Each archive takes some of the install components below, at a place of its own:
 #   addon               orbigrid/ with the catalog and the model (opt-in);
 #   addon_notes         orbigrid/LICENSE and orbigrid/README.txt, for the archives;
@@ -130,6 +133,76 @@ if(WIN32 AND MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   include(cmake/windows_archive.cmake)
 else()
   message(STATUS "orbigrid: dist makes the add-on archive only on this system")
+endif()
+
+# The submission to Celestia's add-on repository (celestia.mobi), from which the Celestia team's
+# apps for Android, iOS, macOS and Windows, and Celestia on Steam through the Steam Workshop,
+# install add-ons: orbigrid-celestia-<version>.zip (celestia_submission.cmake), the add-on
+# archive inside it byte for byte, with a cover drawn from the model (cover_image.cmake), then
+# read as the repository's validator reads it (check_celestia_submission.cmake). Made only with
+# the one fact that only the repository's site knows: the category, for a first submission, or
+# the ID it gave the add-on, for a later one; without either, dist makes the others and says
+# so; a setting that is not of the repository's form stops dist before it makes anything.
+set(ORBIGRID_CELESTIA_CATEGORY "" CACHE STRING
+    "For a first submission to Celestia's add-on repository: the ID of the add-on's category there, which dist writes into orbigrid-celestia-<version>.zip")
+set(ORBIGRID_CELESTIA_ADDON_ID "" CACHE STRING
+    "For a later submission to Celestia's add-on repository: the ID (a UUID) that it gave the add-on, which dist writes into orbigrid-celestia-<version>.zip")
+include(cmake/celestia_settings.cmake)
+orbigrid_celestia_settings("${ORBIGRID_CELESTIA_CATEGORY}" "${ORBIGRID_CELESTIA_ADDON_ID}")
+set(celestia_tools "")
+if(celestia_file)
+  find_program(ORBIGRID_RSVG_CONVERT rsvg-convert)
+  find_program(ORBIGRID_PNGTOPNM pngtopnm)
+  find_program(ORBIGRID_CJPEG cjpeg)
+  if(NOT ORBIGRID_RSVG_CONVERT OR NOT ORBIGRID_PNGTOPNM OR NOT ORBIGRID_CJPEG)
+    set(celestia_refusal "the submission to Celestia's add-on repository needs rsvg-convert, pngtopnm and cjpeg for its cover (Debian: apt-get install librsvg2-bin netpbm libjpeg-turbo-progs)")
+  elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(celestia_refusal "the submission to Celestia's add-on repository has a cover that orbigrid-preview draws, which this cross build cannot run")
+  endif()
+endif()
+if(celestia_refusal)
+  if(NOT dist_refusal)
+    set(dist_refusal "${celestia_refusal}")
+  endif()
+elseif(celestia_none)
+  list(APPEND dist_commands
+    COMMAND "${CMAKE_COMMAND}" -E echo "dist: no submission to Celestia's add-on repository: ${celestia_none}")
+else()
+  set(celestia_folder "${PROJECT_BINARY_DIR}/celestia")
+  set(cover "${celestia_folder}/cover_image.jpg")
+  set(addon_model "${PROJECT_BINARY_DIR}/addon/orbigrid/models/orbigrid.cmod")
+  file(MAKE_DIRECTORY "${celestia_folder}")
+  set(preview_command ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:orbigrid-preview>")
+  list(JOIN preview_command "|" preview_words)
+  add_custom_command(OUTPUT "${cover}"
+    COMMAND "${CMAKE_COMMAND}" "-DPREVIEW=${preview_words}" "-DMODEL=${addon_model}"
+            "-DSVG=${celestia_folder}/cover.svg" "-DRSVG_CONVERT=${ORBIGRID_RSVG_CONVERT}"
+            "-DPNGTOPNM=${ORBIGRID_PNGTOPNM}" "-DCJPEG=${ORBIGRID_CJPEG}" "-DOUT=${cover}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/cover_image.cmake"
+    DEPENDS "${addon_model}" "$<TARGET_FILE:orbigrid-preview>"
+            "${PROJECT_SOURCE_DIR}/cmake/cover_image.cmake"
+    COMMENT "Drawing the cover of the submission to Celestia's add-on repository"
+    VERBATIM)
+  add_custom_target(celestia_cover DEPENDS "${cover}")
+  add_dependencies(celestia_cover addon orbigrid-preview)
+  list(APPEND dist_dependencies celestia_cover)
+
+  set(celestia_name "orbigrid-celestia-${PROJECT_VERSION}")
+  set(celestia_submission "${package_folder}/${celestia_name}.zip")
+  set(addon_archive "${package_folder}/orbigrid-addon-${PROJECT_VERSION}.zip")
+  list(APPEND dist_commands
+    COMMAND "${CMAKE_COMMAND}" "-DREADME=${PROJECT_SOURCE_DIR}/addon/README.txt"
+            "-DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md"
+            "-DVERSION=${PROJECT_VERSION}" "-DCATALOG=${PROJECT_SOURCE_DIR}/addon/orbigrid.ssc"
+            "-DFILE=${celestia_file}" "-DVALUE=${celestia_value}" "-DCOVER=${cover}"
+            "-DADDON_ARCHIVE=${addon_archive}" "-DSTAGING=${package_folder}/staging/${celestia_name}"
+            "-DEPOCH_FILE=${epoch_file}" "-DZIP=${ORBIGRID_ZIP}" "-DOUT=${celestia_submission}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/celestia_submission.cmake"
+    COMMAND "${CMAKE_COMMAND}" "-DSUBMISSION=${celestia_submission}"
+            "-DADDON_ARCHIVE=${addon_archive}" "-DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md"
+            "-DVERSION=${PROJECT_VERSION}" "-DWORK=${package_folder}/checked/${celestia_name}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/check_celestia_submission.cmake")
+  list(APPEND dist_packages "${celestia_submission}")
 endif()
 
 if(dist_refusal)

@@ -6,6 +6,19 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# The submission to Celestia's add-on repository, which dist makes when the environment gives
+# ORBIGRID_CELESTIA_CATEGORY (a first submission) or ORBIGRID_CELESTIA_ADDON_ID (a later one):
+# both passed to the build's configure step, empty where unset, so that a build folder keeps
+# neither from an earlier run; with either, the tools that draw the cover are installed.
+# shellcheck disable=SC2034 # used by the scripts that source this
+celestia_settings=("-DORBIGRID_CELESTIA_CATEGORY=${ORBIGRID_CELESTIA_CATEGORY:-}"
+  "-DORBIGRID_CELESTIA_ADDON_ID=${ORBIGRID_CELESTIA_ADDON_ID:-}")
+celestia_tools=()
+if [[ -n ${ORBIGRID_CELESTIA_CATEGORY:-}${ORBIGRID_CELESTIA_ADDON_ID:-} ]]; then
+  # shellcheck disable=SC2034 # used by the scripts that source this
+  celestia_tools=(librsvg2-bin netpbm libjpeg-turbo-progs)
+fi
+
 # Whether the Debian package $1 is installed, or provided by one that is (qemu-user-static is
 # such a virtual package on unstable).
 package_installed() {

@@ -17,7 +17,7 @@ set(failures "")
 # as 1.1 does, or are 1.1 with one more number, are other versions too.
 set(stale orbigrid-1.0.tar.gz orbigrid-addon-1.0.zip orbigrid_1.0-1_amd64.deb orbigrid_1.0-2_arm64.deb
   orbigrid_1.0-1~bookworm_amd64.deb
-  orbigrid-1.0-win64.zip orbigrid-addon-1.10.zip orbigrid_1.1.0-1_amd64.deb orbigrid-0.9.1.tar.gz)
+  orbigrid-1.0-win64.zip orbigrid-celestia-1.0.zip orbigrid-addon-1.10.zip orbigrid_1.1.0-1_amd64.deb orbigrid-0.9.1.tar.gz)
 # The user's: a note, copies and names that only look like packages, an unpacked archive.
 set(kept notes.txt orbigrid-addon-1.0.zip.orig orbigrid-addon-latest.zip orbigrid-addon-1x1.zip
   photos.zip orbigrid-1.0-win64 old.deb)
@@ -29,10 +29,13 @@ file(MAKE_DIRECTORY "${dist}/orbigrid-1.0-win64")
 file(WRITE "${dist}/orbigrid-1.0-win64/orbigrid.exe" "unpacked\n")
 file(WRITE "${dist}/SHA256SUMS" "0000  orbigrid-1.0.tar.gz\n")
 
-# Both builds make the tarball and the add-on archive, the same bytes; each build's folder holds
-# every package here, and the script is given only its own.
-set(deb_packages orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid_1.1-1_amd64.deb)
-set(win64_packages orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid-1.1-win64.zip)
+# Both builds make the tarball, the add-on archive and the submission to Celestia's add-on
+# repository, the same bytes; each build's folder holds every package here, and the script is
+# given only its own.
+set(deb_packages orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid-celestia-1.1.zip
+  orbigrid_1.1-1_amd64.deb)
+set(win64_packages orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid-celestia-1.1.zip
+  orbigrid-1.1-win64.zip)
 foreach(name IN LISTS deb_packages win64_packages)
   file(WRITE "${FOLDER}/deb/${name}" "${name} of version 1.1\n")
   file(COPY "${FOLDER}/deb/${name}" DESTINATION "${FOLDER}/win64")
@@ -94,8 +97,8 @@ collect(win64 1.1 ${win64_packages})
 if(NOT status STREQUAL "0")
   string(APPEND failures "\n  the Windows archive's build: status ${status}: ${said}")
 endif()
-expect_dist(win64 orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid_1.1-1_amd64.deb
-  orbigrid-1.1-win64.zip)
+expect_dist(win64 orbigrid-1.1.tar.gz orbigrid-addon-1.1.zip orbigrid-celestia-1.1.zip
+  orbigrid_1.1-1_amd64.deb orbigrid-1.1-win64.zip)
 
 # The Debian package made again within a second of the last, as two quick builds make it: other
 # bytes, the same time (both unpacked from archives that store one time). dist must take the
