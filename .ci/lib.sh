@@ -350,29 +350,36 @@ with_folders() {
 }
 
 # The Debian package $1, for the architecture $2 (dpkg's name), as made by the project or by
-# sbuild: exactly deb_files, the exact model, the source's catalog, licence and release notes,
-# manual pages of this version; its programs stripped, for $2 and linked dynamically. (Their
-# hardening is lintian's to judge in the programs, and blhc's in the build's log:
-# expect_hardened_build.)
+# sbuild: exactly deb_files, its Architecture field $2, the exact model, the source's catalog,
+# licence and release notes, manual pages of this version; its programs stripped, without a
+# .comment section, linked dynamically and, for arm64, for that processor. (Their hardening is
+# lintian's to judge in the programs, and blhc's in the build's log: expect_hardened_build.)
 check_deb() {
-  local deb=$1 arch=$2 unpacked program kind
+  local deb=$1 arch=$2 unpacked program kind field
   expect_listing "${deb##*/}" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | LC_ALL=C sort)" \
     "$(deb_files | sed 's|^|./|' | with_folders "")"
-  [[ $(dpkg-deb --field "$deb" Architecture) == "$arch" ]] || ci_fail "$deb is not for $arch"
+  field=$(dpkg-deb --field "$deb" Architecture)
+  [[ $field == "$arch" ]] || ci_fail "${deb##*/}: its Architecture is $field, not $arch"
   unpacked=$(mktemp -d)
   dpkg-deb --extract "$deb" "$unpacked"
   expect_model "${deb##*/}" <"$unpacked/usr/share/celestia/extras/orbigrid/models/orbigrid.cmod"
-  cmp "$unpacked/usr/share/celestia/extras/orbigrid/orbigrid.ssc" addon/orbigrid.ssc
-  cmp "$unpacked/usr/share/doc/orbigrid/copyright" packaging/debian/copyright
-  zcat "$unpacked/usr/share/doc/orbigrid/NEWS.md.gz" | cmp - NEWS.md
+  local copies=(usr/share/celestia/extras/orbigrid/orbigrid.ssc addon/orbigrid.ssc
+    usr/share/doc/orbigrid/copyright packaging/debian/copyright) i
+  for ((i = 0; i < ${#copies[@]}; i += 2)); do
+    cmp -s "$unpacked/${copies[i]}" "${copies[i + 1]}" ||
+      ci_fail "${deb##*/}: /${copies[i]} is not ${copies[i + 1]}"
+  done
+  zcat "$unpacked/usr/share/doc/orbigrid/NEWS.md.gz" | cmp -s - NEWS.md ||
+    ci_fail "${deb##*/}: /usr/share/doc/orbigrid/NEWS.md.gz is not NEWS.md"
   for program in orbigrid orbigrid-preview; do
     zcat "$unpacked/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF " \"orbigrid $version\" " ||
       ci_fail "${deb##*/}: the manual page $program.1 is not of version $version"
   done
   for program in orbigrid orbigrid-preview; do
     kind=$(file --brief "$unpacked/usr/bin/$program")
-    [[ $kind == *"dynamically linked"* && $kind == *", stripped"* ]] ||
-      ci_fail "${deb##*/}: /usr/bin/$program is not a stripped, dynamically linked program: $kind"
+    [[ $kind == *"dynamically linked"* ]] ||
+      ci_fail "${deb##*/}: /usr/bin/$program is not linked dynamically: $kind"
+    [[ $kind == *", stripped"* ]] || ci_fail "${deb##*/}: /usr/bin/$program is not stripped: $kind"
     [[ $(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null) != aarch64 || $kind == *"ARM aarch64"* ]] ||
       ci_fail "${deb##*/}: /usr/bin/$program is not for $arch: $kind"
     ! readelf -S "$unpacked/usr/bin/$program" | grep -q '[.]comment' ||
