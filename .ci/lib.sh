@@ -389,15 +389,21 @@ check_deb() {
   echo "   ${deb##*/}: its files, the exact model, programs for $arch"
 }
 
-# expect_hardened_build LOG FLAGS: Debian's build log LOG (dpkg-buildpackage's, or sbuild's),
-# as blhc reads it, has every hardening flag that blhc knows on each compile and link line
-# (hardening=+all: bindnow too); and each compile line has every flag of FLAGS (the release's
-# own dpkg-buildflags, which may give some that this blhc does not know) and each once
-# (expect_flags_once). CMake's progress lines stand beside the compile lines that parallel make
-# prints elsewhere: not taken for a build that hides its commands.
+# expect_hardened_build LOG FLAGS: Debian's build log LOG (dpkg-buildpackage's, or sbuild's)
+# links each program of the package on a line of its own, and, as blhc reads it, has every
+# hardening flag that blhc knows on each compile and link line (hardening=+all: bindnow too;
+# PIE is the compiler's default, which blhc does not ask for, and lintian's to judge in the
+# programs); and each compile line has every flag of FLAGS (the release's own dpkg-buildflags,
+# which may give some that this blhc does not know) and each once (expect_flags_once). CMake's
+# progress lines stand beside the compile lines that parallel make prints elsewhere: blhc does
+# not take them for a build that hides its commands, and a log without the commands has no
+# compile line of src/main.cpp, which expect_flags_once asks for.
 expect_hardened_build() {
-  local log=$1 flags=$2 report
+  local log=$1 flags=$2 report program
   ci_install blhc
+  for program in orbigrid orbigrid-preview; do
+    grep -q -E -- " -o $program( |\$)" "$log" || ci_fail "$log holds no link line of $program"
+  done
   report=$(blhc --bindnow --ignore-line '\[ *[0-9]+%\] Building CXX object .*' "$log" 2>&1) ||
     ci_fail "blhc finds hardening flags missing in $log:"$'\n'"$(head -n 20 <<<"$report")"
   source .ci/compile_line.sh
@@ -441,35 +447,38 @@ expect_listing() {
 }
 
 # run_check LOG CHECK [ARGUMENTS...]: runs the check CHECK (a function of these, or a command)
-# with its output in the file LOG, and returns its status. It runs as a job of its own: in the
-# condition of an if or before a ||, bash would run it with errexit off, and a check whose
-# failing step stops it only through errexit would go on and pass. Standard input is the check's.
+# with its output in the file LOG, and sets check_status to its status. It runs as a job of its
+# own, started where errexit holds, so that a step of CHECK that fails stops it: bash runs
+# everything below the condition of an if, or a command before a ||, with errexit off, a job
+# started there too, and a check whose failing step stops it only through errexit would go on
+# and pass. So run_check is a command of its own, never a condition. Standard input is the
+# check's.
 run_check() {
-  local log=$1 status=0
+  local log=$1
   shift
+  check_status=0
   { "$@"; } >"$log" 2>&1 0<&0 &
-  wait "$!" || status=$?
-  return "$status"
+  wait "$!" || check_status=$?
 }
 
 # The check "$@" must fail: given a planted difference, a comparison that passes would pass
 # anything. What it prints goes nowhere.
 expect_check_to_fail() {
-  if run_check /dev/null "$@"; then
-    ci_fail "$1 passed a planted difference: $*"
-  fi
+  run_check /dev/null "$@"
+  ((check_status)) || ci_fail "$1 passed a planted difference: $*"
   echo "   $1 fails on a planted difference, as it must"
 }
 
 # planted PROPERTY MESSAGE CHECK [ARGUMENTS...]: one row of a check's table of planted cases.
 # The check CHECK, given an input that lacks PROPERTY and nothing else, must fail, and its
 # output must hold MESSAGE (a fixed text): a check that passes the input, or fails it for
-# another reason, does not see that property go.
+# another reason, does not see that property go. Like run_check, a command of its own.
 planted() {
   local property=$1 message=$2 log
   shift 2
   log=$(mktemp)
-  if run_check "$log" "$@"; then
+  run_check "$log" "$@"
+  if ((check_status == 0)); then
     rm -f "$log"
     ci_fail "$1 passed a planted input that lacks $property"
   fi

@@ -6,13 +6,22 @@
 # GoogleTest's and CTest's reports of runs that skipped one test more (or at all) than expected,
 # or without a reason, the count of tests run on a report of fewer, one with a failure and none,
 # the check of the setting that the tests report on runs one of which differs, the check of a
-# refusal on logs with the message twice, beside another or a CMake error, and without it.
+# refusal on logs with the message twice, beside another or a CMake error, and without it;
+# first, the runner of these checks itself, on a check whose failing step stops it only through
+# errexit, in the middle of a function and of a pipeline.
 # (The packages' byte comparison and the fuzz run are seen to fail in their own stages.)
 # Takes a second. Run alone after the README's build: .ci/planted_differences.sh
 source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
+
+stops_midway() { echo "a step failed"; false; echo "went on"; }
+stops_in_a_pipeline() { echo "a step failed"; true | false; echo "went on"; }
+for check in stops_midway stops_in_a_pipeline; do
+  planted "a step that fails" "a step failed" "$check"
+  expect_check_to_fail "$check"
+done
 
 ./build/orbigrid >/dev/null
 mv orbigrid.cmod "$planted/orbigrid.cmod"
