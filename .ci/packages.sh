@@ -4,16 +4,18 @@
 # guide's commands run as a person runs them: in order, in one shell, which they must leave as
 # they found it (first seen to fail on planted commands: one that exports a variable, one that
 # fails before another). Then dist/ holds the four packages and a SHA256SUMS that holds; the
-# archives hold exactly their files, the exact model, one time and the rights 755/644; the
-# Windows programs load only Windows' own DLLs and run under Wine. The Debian package: its build
-# ran all the tests (CTest's report, as many as the README's build has), none skipped; it holds
-# exactly its files; its build log has every hardening flag on every line (blhc) and each flag
-# once; lintian, run by the guide's command, has nothing to say of it, hardening tags included;
-# autopkgtest tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it
-# install, purge and leave nothing in another. blhc and lintian are first seen to fail on a
-# planted log and a planted package. Last, every documented command that makes the source
-# tarball refuses a clone whose tracked files differ from its commit, in one message, and makes no
-# tarball.
+# archives hold exactly their files, the exact model and the add-on's files as the source has
+# them, one time and the rights 755/644; the Windows programs load only Windows' own DLLs, hold
+# the time of the newest NEWS.md entry and run under Wine. The Debian package: its build ran all
+# the tests (CTest's report, as many as the README's build has), none skipped; it holds exactly
+# its files; its build log has every hardening flag on every line (blhc) and each flag once;
+# lintian, run by the guide's command, has nothing to say of it, of any kind of tag; autopkgtest
+# tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it install,
+# purge and leave nothing in another. Each check first fails on a table of planted inputs, one
+# per property it states, each made from the real artefact with one thing changed, saying what
+# that input lacks (the guide's "What CI proves of them" lists them). Last, every documented
+# command that makes the source tarball refuses a clone whose tracked files differ from its
+# commit, in one message, and makes no tarball.
 # Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -297,7 +299,9 @@ for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Werror=format
   planted_log_row "$flag on each compile line (blhc)" "missing ($flag)" "$main s/ $flag / /"
 done
 planted_log_row "-Wl,-z,relro on each link line (blhc)" "missing (-Wl,-z,relro)" '/ -o orbigrid-preview /s/ -Wl,-z,relro / /'
-planted_log_row "-Wl,-z,now on each link line (blhc --bindnow)" "missing (-Wl,-z,now)" '/ -o orbigrid /s/ -Wl,-z,now / /'
+planted_log_row "-Wl,-z,now on each link line" "missing (-Wl,-z,now)" '/ -o orbigrid /s/ -Wl,-z,now / /'
+# blhc asks for bindnow on every line where one line has it; --bindnow, where none has it too.
+planted_log_row "-Wl,-z,now where no link line has it (blhc --bindnow)" "missing (-Wl,-z,now)" 's/ -Wl,-z,now / /g'
 planted_log_row "a link line of each program" "holds no link line of orbigrid-preview" '/ -o orbigrid-preview /d'
 planted_log_row "each flag of this machine's dpkg-buildflags (one blhc does not know)" "-Wdate-time is missing" "$main s/ -Wdate-time / /"
 # shellcheck disable=SC2016 # a sed script

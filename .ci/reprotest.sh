@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packages are the same bytes from every build of the same commit: reprotest builds them
-# again with the developer's guide's commands, in a copy of a clean clone, otherwise in every way
-# reprotest knows (as another, unprivileged user, at another path on disorderfs, on a later
+# again with the developer's guide's commands, in a copy of a clean clone, otherwise in each of
+# these ways (as another, unprivileged user, at another path on disorderfs, on a later
 # date, on fewer processors, with another umask, time zone, locale, host and
 # domain name, HOME, PATH and kernel name), and compares every file of that dist/ with diffoscope
 # against the packages' stage's, which is its control build (--control-build): each package
@@ -10,6 +10,9 @@
 # package is built with DEB_BUILD_OPTIONS=nocheck: its tests ran in the control build. Then
 # reprotest is given a planted fault, packages of which one is missing and a file that holds the
 # name of the host they were built on is added, and must fail with diffoscope's account of both.
+# Each of these checks (the verdict, the one setting line, each key of it, the user, disorderfs,
+# reprotest's PATH, diffoscope's naming of each file) first fails on a planted input that lacks
+# that one property: the real log or setting line with one thing changed.
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -109,8 +112,8 @@ echo "== reprotest: $commands"
 started=$SECONDS
 reprotest_dist packages "$scratch/source" "DEB_BUILD_OPTIONS=nocheck $commands" ||
   { tail -n 60 "$scratch/packages.log"; ci_fail "reprotest: the packages differ between the builds"; }
-# Its verdict, read in a log without it:
-sed '/^Reproduction successful$/d' "$scratch/packages.log" >"$scratch/unsaid.log"
+# Its verdict, read in a log that says another:
+sed 's/^Reproduction successful$/Reproduction unsuccessful/' "$scratch/packages.log" >"$scratch/unsaid.log"
 planted "the verdict" "did not say the reproduction was successful" expect_reproduced "$scratch/unsaid.log"
 expect_reproduced "$scratch/packages.log"
 echo "   the same bytes, with diffoscope, of: $(tr '\n' ' ' <<<"$expected")($((SECONDS - started)) s)"

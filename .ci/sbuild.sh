@@ -9,9 +9,11 @@
 # stage's (.ci/packages.sh, the guide's commands): only the cross build below. Then the same
 # source cross-built for arm64 with the profiles cross and nocheck; its orbigrid, run under qemu
 # in the chroot, writes the exact model. Of each build: lintian, the release's own in the
-# chroot, has nothing to say of the source package and the binary one; the build log has every
-# hardening flag on every line (blhc) and each flag of the release's dpkg-buildflags once; the
-# package holds its files and the exact model.
+# chroot, finds no warning or error in the source package and the binary one; the build log has
+# every hardening flag on every line (blhc) and each flag of the release's dpkg-buildflags once; the
+# package holds its files and the exact model. Each check of sbuild's log and report first fails
+# on a copy with one thing changed: lintian's line, a hardening flag on the package's compile
+# line, each key of the tests' setting, each of the cross build's two model lines.
 # Run alone, as root, from the clone's root, after the README's test command:
 #   .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
 source "$(dirname "$0")/lib.sh"
