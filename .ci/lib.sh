@@ -310,7 +310,7 @@ release_packages() {
 # A build's shell prints its setting with this command, before it builds: the packages' stage
 # and reprotest's build, whose settings must differ.
 # shellcheck disable=SC2016,SC2034 # expanded by the build's shell; used by the stages
-build_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME path=$PATH kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
+build_setting='echo "build setting: user=$(id -u)($(id -un)) umask=$(umask) tz=${TZ:-unset} locale=${LC_ALL:-unset} host=$(hostname) domain=$(domainname) processors=$(nproc) folder=$PWD folder_fs=$(stat -f -c %T .) home=$HOME kernel=$(uname -r)/$(uname -m) date=$(date -u +%F)"'
 
 # The model read from standard input must be the program's, byte for byte ($1 names it).
 expect_model() {

@@ -231,7 +231,16 @@ check_windows_zip "dist/$windows_zip"
 echo "== $deb: its build's tests, files, model, hardening, lintian"
 # The tests of dh's build, as its test target reported them: as many as the README's build has.
 deb_report=$(ctest_report "$(echo "$debian_build/orbigrid-$version"/obj-*)")
-expect_tests_ran "dh's build of $deb" "$(defined_tests build)" "$deb_report"
+tests=$(defined_tests build)
+# Planted: the report with its first test left out, failed, skipped.
+for how in drop fail skip; do
+  python3 .ci/plant.py ctest "$deb_report" "$planted/$how.xml" "$how"
+done
+planted "all the tests run" "the tests' report says tests=$((tests - 1)) " \
+  expect_tests_ran "dh's build of $deb" "$tests" "$planted/drop.xml"
+planted "none failed" "failed=1" expect_tests_ran "dh's build of $deb" "$tests" "$planted/fail.xml"
+planted "none skipped" "tests skipped where every case can run" expect_no_skips "$planted/skip.xml"
+expect_tests_ran "dh's build of $deb" "$tests" "$deb_report"
 expect_no_skips "$deb_report"
 # planted_deb_row PROPERTY MESSAGE CHECK COMMANDS [ARGUMENTS...]: one planted row of CHECK, a
 # check of Debian packages, given dist/$deb unpacked (dpkg-deb -R), changed by the shell

@@ -9,10 +9,13 @@
       The Windows program EXE with its time stamp a day later.
   plant.py pe-dll EXE OLD NEW
       The Windows program EXE importing the DLL NEW instead of OLD (names of the same length).
+  plant.py ctest IN OUT drop|fail|skip
+      CTest's report IN as OUT, its first test left out, failed, or skipped with a reason.
 """
 import struct
 import sys
 import zipfile
+from xml.etree import ElementTree
 
 
 def plant_zip(source, target, how, name, mode=None):
@@ -56,8 +59,27 @@ def plant_pe(path, how, old=None, new=None):
         file.write(data)
 
 
+def plant_ctest(source, target, how):
+    tree = ElementTree.parse(source)
+    suite = tree.getroot()
+    case = suite.find("testcase")
+    if how == "drop":
+        suite.remove(case)
+    elif how == "fail":
+        case.set("status", "fail")
+    else:
+        case.set("status", "notrun")
+        output = case.find("system-out")
+        if output is None:
+            output = ElementTree.SubElement(case, "system-out")
+        output.text = "skipped: planted\n"
+    tree.write(target, encoding="UTF-8", xml_declaration=True)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "zip":
         plant_zip(*sys.argv[2:])
+    elif sys.argv[1] == "ctest":
+        plant_ctest(*sys.argv[2:])
     else:
         plant_pe(sys.argv[2], sys.argv[1], *sys.argv[3:])

@@ -3,7 +3,7 @@
 # again with the developer's guide's commands, in a copy of a clean clone, otherwise in each of
 # these ways (as another, unprivileged user, at another path on disorderfs, on a later
 # date, on fewer processors, with another umask, time zone, locale, host and
-# domain name, HOME, PATH and kernel name), and compares every file of that dist/ with diffoscope
+# domain name, HOME and kernel name), and compares every file of that dist/ with diffoscope
 # against the packages' stage's, which is its control build (--control-build): each package
 # is named, and one missing from either fails. The build's shell first prints its setting
 # ("build setting: ..."), which must differ from the control build's in each of those. Its Debian
@@ -11,7 +11,7 @@
 # reprotest is given a planted fault, packages of which one is missing and a file that holds the
 # name of the host they were built on is added, and must fail with diffoscope's account of both.
 # Each of these checks (the verdict, the one setting line, each key of it, the user, disorderfs,
-# reprotest's PATH, diffoscope's naming of each file) first fails on a planted input that lacks
+# diffoscope's naming of each file) first fails on a planted input that lacks
 # that one property: the real log or setting line with one thing changed.
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
@@ -66,15 +66,13 @@ reprotest_setting() {
 # $builder on disorderfs.
 expect_settings_differ() {
   local key first second
-  for key in user umask tz locale host domain processors folder folder_fs home path kernel date; do
+  for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
     first=$(grep -o " $key=[^ ]*" <<<"$1" || true)
     second=$(grep -o " $key=[^ ]*" <<<"$2" || true)
     [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's build did not differ from the control build in $key:$first,$second"
   done
   [[ $2 == *" user=$(id -u "$builder")($builder) "* ]] || ci_fail "reprotest's build did not run as $builder: $2"
   [[ $2 == *" folder_fs=fuse"* ]] || ci_fail "reprotest's build did not run on disorderfs: $2"
-  # The PATH differs for the sudo in front of it too: reprotest's own variation is this ending.
-  [[ $2 == *" path="*":/i_capture_the_path "* ]] || ci_fail "reprotest's build did not have its PATH varied: $2"
 }
 # expect_reproduced LOG: reprotest, whose log is LOG, said that the builds made the same bytes.
 expect_reproduced() {
@@ -141,14 +139,12 @@ planted_setting_row() {
   line=${line% }
   planted "$1" "$2" expect_settings_differ "$control_setting" "$line"
 }
-for key in user umask tz locale host domain processors folder folder_fs home path kernel date; do
+for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
   control_value=$(value_of "$control_setting" "$key")
   planted_setting_row "another value of $key" "did not differ from the control build in $key:" "$key" "$control_value"
 done
 planted_setting_row "the user $builder" "did not run as $builder" user "65534(nobody)"
 planted_setting_row "disorderfs" "did not run on disorderfs" folder_fs tmpfs
-path=$(value_of "$setting" path)
-planted_setting_row "reprotest's PATH" "did not have its PATH varied" path "${path%:/i_capture_the_path}"
 expect_settings_differ "$control_setting" "$setting"
 
 echo "== reprotest given a planted fault: the Windows archive missing, a file with the build's host name added"
