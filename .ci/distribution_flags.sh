@@ -30,16 +30,27 @@ planted_log() {
   echo "$planted/$3.log"
 }
 expect_flags_once "$(planted_log "-DNDEBUG" "" as_built)" "$fedora_cxxflags" >/dev/null
-expect_check_to_fail expect_flags_once "$(planted_log "" -Wall wall_twice)" "$fedora_cxxflags"
-expect_check_to_fail expect_flags_once "$(planted_log "" -fcf-protection twice)" "$fedora_cxxflags"
-expect_check_to_fail expect_flags_once "$(planted_log "-O2 -g -DNDEBUG" "" build_type_twice)" "$fedora_cxxflags"
-expect_check_to_fail expect_flags_once "$(planted_log "" "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2" fortify)" "$fedora_cxxflags"
-expect_check_to_fail expect_flags_once "$(planted_log "-O3 -DNDEBUG" "" release_level)" "$fedora_cxxflags"
-expect_check_to_fail expect_flags_once "$(planted_log "" "" missing)" "$fedora_cxxflags -fhardened"
+# planted_line_row PROPERTY MESSAGE LOG GIVEN: one planted row of expect_flags_once.
+planted_line_row() {
+  planted "$1" "$2" expect_flags_once "$3" "$4"
+}
+log=$(planted_log "" -Wall wall_twice)
+planted_line_row "each flag once" "-Wall comes 2 times" "$log" "$fedora_cxxflags"
+log=$(planted_log "" -fcf-protection twice)
+planted_line_row "each hardening flag once" "-fcf-protection comes 2 times" "$log" "$fedora_cxxflags"
+log=$(planted_log "-O2 -g -DNDEBUG" "" build_type_twice)
+planted_line_row "none of the packager's flags given again" "-O2 comes 2 times" "$log" "$fedora_cxxflags"
+log=$(planted_log "" "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2" fortify)
+planted_line_row "_FORTIFY_SOURCE once" "_FORTIFY_SOURCE comes 3 times, not once" "$log" "$fedora_cxxflags"
+log=$(planted_log "-O3 -DNDEBUG" "" release_level)
+planted_line_row "the packager's optimisation level alone" "optimisation levels -O2 -O3" "$log" "$fedora_cxxflags"
+log=$(planted_log "" "" missing)
+planted_line_row "each flag the packager gave" "-fhardened is missing" "$log" "$fedora_cxxflags -fhardened"
 { cat "$(planted_log "-DNDEBUG" "" first)"; sed 's/main[.]cpp/grid.cpp/g; s/ -Wextra / -Wextra -Wextra /' "$planted/first.log"; } >"$planted/second_file.log"
-expect_check_to_fail expect_flags_once "$planted/second_file.log" "$fedora_cxxflags"
+planted_line_row "every compile line, not the first alone" "the compile line of /src/src/grid.cpp" \
+  "$planted/second_file.log" "$fedora_cxxflags"
 echo "-c src/main.cpp.o" >"$planted/none.log"
-expect_check_to_fail expect_flags_once "$planted/none.log" "$fedora_cxxflags"
+planted_line_row "a compile line of src/main.cpp" "holds no compile line of src/main.cpp" "$planted/none.log" "$fedora_cxxflags"
 
 # distribution_build NAME BUILD_TYPE CXXFLAGS LDFLAGS; BUILD_TYPE "default" gives none.
 distribution_build() {

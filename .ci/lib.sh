@@ -381,29 +381,36 @@ with_folders() {
 }
 
 # The Debian package $1, for the architecture $2 (dpkg's name), as made by the project or by
-# sbuild: exactly deb_files, the exact model, the source's catalog, licence and release notes,
-# manual pages of this version; its programs stripped, for $2 and linked dynamically. (Their
-# hardening is lintian's to judge in the programs, and blhc's in the build's log:
-# expect_hardened_build.)
+# sbuild: exactly deb_files, its Architecture field $2, the exact model, the source's catalog,
+# licence and release notes, manual pages of this version; its programs stripped, without a
+# .comment section, linked dynamically and, for arm64, for that processor. (Their hardening is
+# lintian's to judge in the programs, and blhc's in the build's log: expect_hardened_build.)
 check_deb() {
-  local deb=$1 arch=$2 unpacked program kind
+  local deb=$1 arch=$2 unpacked program kind field
   expect_listing "${deb##*/}" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | LC_ALL=C sort)" \
     "$(deb_files | sed 's|^|./|' | with_folders "")"
-  [[ $(dpkg-deb --field "$deb" Architecture) == "$arch" ]] || ci_fail "$deb is not for $arch"
+  field=$(dpkg-deb --field "$deb" Architecture)
+  [[ $field == "$arch" ]] || ci_fail "${deb##*/}: its Architecture is $field, not $arch"
   unpacked=$(mktemp -d)
   dpkg-deb --extract "$deb" "$unpacked"
   expect_model "${deb##*/}" <"$unpacked/usr/share/celestia/extras/orbigrid/models/orbigrid.cmod"
-  cmp "$unpacked/usr/share/celestia/extras/orbigrid/orbigrid.ssc" addon/orbigrid.ssc
-  cmp "$unpacked/usr/share/doc/orbigrid/copyright" packaging/debian/copyright
-  zcat "$unpacked/usr/share/doc/orbigrid/NEWS.md.gz" | cmp - NEWS.md
+  local copies=(usr/share/celestia/extras/orbigrid/orbigrid.ssc addon/orbigrid.ssc
+    usr/share/doc/orbigrid/copyright packaging/debian/copyright) i
+  for ((i = 0; i < ${#copies[@]}; i += 2)); do
+    cmp -s "$unpacked/${copies[i]}" "${copies[i + 1]}" ||
+      ci_fail "${deb##*/}: /${copies[i]} is not ${copies[i + 1]}"
+  done
+  zcat "$unpacked/usr/share/doc/orbigrid/NEWS.md.gz" | cmp -s - NEWS.md ||
+    ci_fail "${deb##*/}: /usr/share/doc/orbigrid/NEWS.md.gz is not NEWS.md"
   for program in orbigrid orbigrid-preview; do
     zcat "$unpacked/usr/share/man/man1/$program.1.gz" | head -n 1 | grep -qF " \"orbigrid $version\" " ||
       ci_fail "${deb##*/}: the manual page $program.1 is not of version $version"
   done
   for program in orbigrid orbigrid-preview; do
     kind=$(file --brief "$unpacked/usr/bin/$program")
-    [[ $kind == *"dynamically linked"* && $kind == *", stripped"* ]] ||
-      ci_fail "${deb##*/}: /usr/bin/$program is not a stripped, dynamically linked program: $kind"
+    [[ $kind == *"dynamically linked"* ]] ||
+      ci_fail "${deb##*/}: /usr/bin/$program is not linked dynamically: $kind"
+    [[ $kind == *", stripped"* ]] || ci_fail "${deb##*/}: /usr/bin/$program is not stripped: $kind"
     [[ $(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null) != aarch64 || $kind == *"ARM aarch64"* ]] ||
       ci_fail "${deb##*/}: /usr/bin/$program is not for $arch: $kind"
     ! readelf -S "$unpacked/usr/bin/$program" | grep -q '[.]comment' ||
@@ -413,15 +420,21 @@ check_deb() {
   echo "   ${deb##*/}: its files, the exact model, programs for $arch"
 }
 
-# expect_hardened_build LOG FLAGS: Debian's build log LOG (dpkg-buildpackage's, or sbuild's),
-# as blhc reads it, has every hardening flag that blhc knows on each compile and link line
-# (hardening=+all: bindnow too); and each compile line has every flag of FLAGS (the release's
-# own dpkg-buildflags, which may give some that this blhc does not know) and each once
-# (expect_flags_once). CMake's progress lines stand beside the compile lines that parallel make
-# prints elsewhere: not taken for a build that hides its commands.
+# expect_hardened_build LOG FLAGS: Debian's build log LOG (dpkg-buildpackage's, or sbuild's)
+# links each program of the package on a line of its own, and, as blhc reads it, has every
+# hardening flag that blhc knows on each compile and link line (hardening=+all: bindnow too;
+# PIE is the compiler's default, which blhc does not ask for, and lintian's to judge in the
+# programs); and each compile line has every flag of FLAGS (the release's own dpkg-buildflags,
+# which may give some that this blhc does not know) and each once (expect_flags_once). CMake's
+# progress lines stand beside the compile lines that parallel make prints elsewhere: blhc does
+# not take them for a build that hides its commands, and a log without the commands has no
+# compile line of src/main.cpp, which expect_flags_once asks for.
 expect_hardened_build() {
-  local log=$1 flags=$2 report
+  local log=$1 flags=$2 report program
   install_missing blhc
+  for program in orbigrid orbigrid-preview; do
+    grep -q -E -- " -o $program( |\$)" "$log" || ci_fail "$log holds no link line of $program"
+  done
   report=$(blhc --bindnow --ignore-line '\[ *[0-9]+%\] Building CXX object .*' "$log" 2>&1) ||
     ci_fail "blhc finds hardening flags missing in $log:"$'\n'"$(head -n 20 <<<"$report")"
   source .ci/compile_line.sh
@@ -505,7 +518,7 @@ expect_check_to_fail() {
 # planted PROPERTY MESSAGE CHECK [ARGUMENTS...]: one row of a check's table of planted cases.
 # The check CHECK, given an input that lacks PROPERTY and nothing else, must fail, and its
 # output must hold MESSAGE (a fixed text): a check that passes the input, or fails it for
-# another reason, does not see that property go.
+# another reason, does not see that property go. Like run_check, a command of its own.
 planted() {
   local property=$1 message=$2 log
   shift 2

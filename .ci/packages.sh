@@ -4,19 +4,21 @@
 # guide's commands run as a person runs them: in order, in one shell, which they must leave as
 # they found it (first seen to fail on planted commands: one that exports a variable, one that
 # fails before another). Then dist/ holds the five packages and a SHA256SUMS that holds; the
-# archives hold exactly their files, the exact model, one time and the rights 755/644; the
-# Windows programs load only Windows' own DLLs and run under Wine. The Debian package: its build
-# ran all the tests (CTest's report, as many as the README's build has), none skipped; it holds
-# exactly its files; its build log has every hardening flag on every line (blhc) and each flag
-# once; lintian, run by the guide's command, has nothing to say of it, hardening tags included;
-# autopkgtest tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it
-# install, purge and leave nothing in another. blhc and lintian are first seen to fail on a
-# planted log and a planted package. Last, every documented command that makes the source
-# tarball refuses a clone whose tracked files differ from its commit, in one message, and makes no
-# tarball. The submission to Celestia's add-on repository, made with CI's stand-in for the
-# add-on's ID (lib.sh), passes the check that reads it as the repository does; without an ID or
-# a category dist makes the others and says so, and it refuses, in one line, one not of the
-# repository's form.
+# archives hold exactly their files, the exact model and the add-on's files as the source has
+# them, one time and the rights 755/644; the Windows programs load only Windows' own DLLs, hold
+# the time of the newest NEWS.md entry and run under Wine. The Debian package: its build ran all
+# the tests (CTest's report, as many as the README's build has), none skipped; it holds exactly
+# its files; its build log has every hardening flag on every line (blhc) and each flag once;
+# lintian, run by the guide's command, has nothing to say of it, of any kind of tag; autopkgtest
+# tests it installed in a pristine Debian 12 root (debian/tests), and piuparts sees it install,
+# purge and leave nothing in another. Each check first fails on a table of planted inputs, one
+# per property it states, each made from the real artefact with one thing changed, saying what
+# that input lacks (the guide's "What CI proves of them" lists them). Last, every documented
+# command that makes the source tarball refuses a clone whose tracked files differ from its
+# commit, in one message, and makes no tarball. The submission to Celestia's add-on repository,
+# made with CI's stand-in for the add-on's ID (lib.sh), passes the check that reads it as the
+# repository does; without an ID or a category dist makes the others and says so, and it
+# refuses, in one line, one not of the repository's form.
 # Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -66,11 +68,30 @@ expect_lintian_hardening_tags() {
 
 echo "== dist/: the five packages and SHA256SUMS, which holds"
 packages=$(release_packages)
-expect_listing dist/ "$(find dist -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
-expect_listing dist/SHA256SUMS "$(cut -d' ' -f3 dist/SHA256SUMS)" "$packages"
-(cd dist && sha256sum --check --strict SHA256SUMS)
+# The folder $1 holds this version's five packages and SHA256SUMS, no other file; SHA256SUMS
+# names each package, and each of its sums holds.
+check_dist() {
+  expect_listing "$1/" "$(find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort)" \
+    "$(printf '%s\n' SHA256SUMS "$packages" | LC_ALL=C sort)"
+  expect_listing "$1/SHA256SUMS" "$(cut -d' ' -f3 "$1/SHA256SUMS")" "$packages"
+  (cd "$1" && sha256sum --check --strict --quiet SHA256SUMS) || ci_fail "$1/SHA256SUMS: a sum does not hold"
+}
+# planted_dist_row PROPERTY MESSAGE COMMANDS: one planted row of check_dist, given a copy of
+# dist/ that the shell commands COMMANDS change.
+planted_dist_row() {
+  local folder
+  folder=$(mktemp -d "$planted/dist.XXXXXX")
+  cp -R dist/. "$folder"
+  (cd "$folder" && eval "$3")
+  planted "$1" "$2" check_dist "$folder"
+  rm -r "$folder"
+}
+planted_dist_row "the packages alone" "/ does not hold what it should" 'echo earlier >orbigrid-0.9.tar.gz'
 # A SHA256SUMS that leaves a package out still checks: the listing is what finds it short.
-expect_check_to_fail expect_listing "a SHA256SUMS without $deb" "$(grep -v -F "$deb" dist/SHA256SUMS | cut -d' ' -f3)" "$packages"
+planted_dist_row "each package named in SHA256SUMS" "/SHA256SUMS does not hold what it should" \
+  "sed -i '/_${arch}[.]deb\$/d' SHA256SUMS"
+planted_dist_row "sums that hold" "a sum does not hold" "echo >>$addon_zip"
+check_dist dist
 # The Debian build and the Windows build each made the tarball and the add-on archive.
 for made in "$tarball" "packages/$addon_zip"; do
   cmp "build-deb/$made" "build-win64/$made" || ci_fail "the two builds' ${made##*/} differ"
@@ -89,58 +110,243 @@ expect_zip_entries_settled() {
   unsettled=$(unzip -Z -T "$1" | awk -v time="$zip_time" '/^[-d]/ {
     wanted = "-rw-r--r--"
     if ($NF ~ /\/$/) wanted = "drwxr-xr-x"; else if ($NF ~ /[.]exe$/) wanted = "-rwxr-xr-x"
-    if ($7 != time || $1 != wanted) print }')
-  [[ -z $unsettled ]] || ci_fail "$1: entries with another time ($zip_time) or other rights: $unsettled"
+    if ($7 != time) print "  " $NF ": the time " $7 ", not " time
+    if ($1 != wanted) print "  " $NF ": the rights " $1 ", not " wanted }')
+  [[ -z $unsettled ]] || ci_fail "$1: entries with another time or other rights:"$'\n'"$unsettled"
+}
+# planted_zip_row PROPERTY MESSAGE CHECK ZIP HOW ENTRY [MODE]: one planted row of the check
+# CHECK of zip archives, given ZIP as .ci/plant.py changes it (HOW ENTRY [MODE]), under its
+# own name in a folder of its own.
+planted_zip_row() {
+  local property=$1 message=$2 check=$3 zip=$4 folder
+  shift 4
+  folder=$(mktemp -d "$planted/zip.XXXXXX")
+  python3 .ci/plant.py zip "$zip" "$folder/${zip##*/}" "$@"
+  planted "$property" "$message" "$check" "$folder/${zip##*/}"
+  rm -r "$folder"
+}
+# The zip archive $1 holds below $2 the add-on's files as addon/ has them, with the exact model,
+# and the licence.
+expect_addon_copies() {
+  local zip=$1 below=$2 file
+  unzip -p "$zip" "${below}orbigrid/models/orbigrid.cmod" | expect_model "${zip##*/}"
+  for file in addon/orbigrid.ssc addon/README.txt LICENSE; do
+    unzip -p "$zip" "${below}orbigrid/${file##*/}" | cmp -s - "$file" ||
+      ci_fail "${zip##*/}: ${below}orbigrid/${file##*/} is not $file"
+  done
 }
 
 echo "== $addon_zip"
-expect_listing "$addon_zip" "$(unzip -Z1 "dist/$addon_zip" | LC_ALL=C sort)" "$(addon_archive_files | with_folders "")"
-unzip -p "dist/$addon_zip" orbigrid/models/orbigrid.cmod | expect_model "$addon_zip"
-for file in orbigrid.ssc README.txt; do
-  unzip -p "dist/$addon_zip" "orbigrid/$file" | cmp - "addon/$file"
+# The add-on archive $1: exactly its files, the add-on's as addon/ has them, each settled.
+check_addon_zip() {
+  expect_listing "${1##*/}" "$(unzip -Z1 "$1" | LC_ALL=C sort)" "$(addon_archive_files | with_folders "")"
+  expect_addon_copies "$1" ""
+  expect_zip_entries_settled "$1"
+}
+planted_zip_row "exactly its entries" "does not hold what it should" \
+  check_addon_zip "dist/$addon_zip" add orbigrid/planted.txt
+planted_zip_row "the exact model" "the model has SHA-256" \
+  check_addon_zip "dist/$addon_zip" content orbigrid/models/orbigrid.cmod
+for file in orbigrid.ssc README.txt LICENSE; do
+  planted_zip_row "orbigrid/$file as the source has it" "orbigrid/$file is not" \
+    check_addon_zip "dist/$addon_zip" content "orbigrid/$file"
 done
-unzip -p "dist/$addon_zip" orbigrid/LICENSE | cmp - LICENSE
-expect_zip_entries_settled "dist/$addon_zip"
+planted_zip_row "one time" "orbigrid/README.txt: the time" check_addon_zip "dist/$addon_zip" time orbigrid/README.txt
+planted_zip_row "files 644" "orbigrid/orbigrid.ssc: the rights" \
+  check_addon_zip "dist/$addon_zip" mode orbigrid/orbigrid.ssc 755
+planted_zip_row "folders 755" "orbigrid/models/: the rights" \
+  check_addon_zip "dist/$addon_zip" mode orbigrid/models/ 700
+check_addon_zip "dist/$addon_zip"
 
 echo "== $windows_zip: files, DLLs, time, orbigrid.exe and orbigrid-preview.exe under Wine"
 top=orbigrid-$version-win64
-expect_listing "$windows_zip" "$(unzip -Z1 "dist/$windows_zip" | LC_ALL=C sort)" \
-  "$(windows_archive_files "$top" | with_folders "" "$top/")"
-expect_zip_entries_settled "dist/$windows_zip"
+# The Windows programs of the folder $1, statically linked: each loads nothing but DLLs that
+# every Windows has and holds the time of the newest entry of NEWS.md; under Wine, orbigrid.exe
+# writes the exact model and orbigrid-preview.exe draws it as docs/orbigrid.svg shows it.
+check_windows_programs() {
+  local folder=$1 program dlls stamp run
+  for program in orbigrid orbigrid-preview; do
+    dlls=$(x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | sed -n 's/^\tDLL Name: //p' |
+      LC_ALL=C sort | tr '\n' ' ')
+    [[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || ci_fail "$program.exe loads $dlls"
+    stamp=$(TZ=UTC0 x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | sed -n 's/^Time\/Date\t*//p')
+    [[ $stamp == "$(TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" ]] ||
+      ci_fail "$program.exe holds the time $stamp"
+  done
+  run=$(mktemp -d)
+  (cd "$run" && wine "$folder/orbigrid.exe") || ci_fail "orbigrid.exe failed under Wine"
+  expect_model "orbigrid.exe under Wine" <"$run/orbigrid.cmod"
+  (cd "$run" && wine "$folder/orbigrid-preview.exe" orbigrid.cmod orbigrid.svg) ||
+    ci_fail "orbigrid-preview.exe failed under Wine"
+  cmp -s "$run/orbigrid.svg" docs/orbigrid.svg ||
+    ci_fail "orbigrid-preview.exe under Wine did not draw docs/orbigrid.svg"
+  rm -r "$run"
+}
+# The Windows archive $1: exactly its files below its top folder, each settled, its README the
+# Windows one, the licence and the add-on as addon/ has them, and its programs as above.
+check_windows_zip() {
+  local zip=$1 unpacked
+  expect_listing "${zip##*/}" "$(unzip -Z1 "$zip" | LC_ALL=C sort)" \
+    "$(windows_archive_files "$top" | with_folders "" "$top/")"
+  expect_zip_entries_settled "$zip"
+  expect_addon_copies "$zip" "$top/"
+  unzip -p "$zip" "$top/LICENSE" | cmp -s - LICENSE || ci_fail "${zip##*/}: $top/LICENSE is not LICENSE"
+  unzip -p "$zip" "$top/README.txt" | cmp -s - packaging/README-windows.txt ||
+    ci_fail "${zip##*/}: $top/README.txt is not packaging/README-windows.txt"
+  unpacked=$(mktemp -d)
+  unzip -q "$zip" -d "$unpacked"
+  check_windows_programs "$unpacked/$top"
+  rm -r "$unpacked"
+}
+planted_zip_row "exactly its entries" "does not hold what it should" \
+  check_windows_zip "dist/$windows_zip" drop "$top/orbigrid-preview.exe"
+planted_zip_row "programs 755" "$top/orbigrid.exe: the rights" check_windows_zip "dist/$windows_zip" mode "$top/orbigrid.exe" 644
+planted_zip_row "one time" "$top/orbigrid.exe: the time" check_windows_zip "dist/$windows_zip" time "$top/orbigrid.exe"
+planted_zip_row "the add-on's exact model" "the model has SHA-256" \
+  check_windows_zip "dist/$windows_zip" content "$top/orbigrid/models/orbigrid.cmod"
+for file in LICENSE README.txt orbigrid/README.txt; do
+  planted_zip_row "$top/$file as the source has it" "$top/$file is not" \
+    check_windows_zip "dist/$windows_zip" content "$top/$file"
+done
+# The programs' rows: a copy of the unpacked programs, one changed.
 unpacked=$planted/windows
 unzip -q "dist/$windows_zip" -d "$unpacked"
-cmp "$unpacked/$top/README.txt" packaging/README-windows.txt
-# Statically linked: the programs load nothing but DLLs that every Windows has.
-for program in orbigrid orbigrid-preview; do
-  dlls=$(x86_64-w64-mingw32-objdump -p "$unpacked/$top/$program.exe" | sed -n 's/^\tDLL Name: //p' |
-    LC_ALL=C sort | tr '\n' ' ')
-  [[ $dlls == "KERNEL32.dll msvcrt.dll " ]] || ci_fail "$program.exe loads $dlls"
-  stamp=$(TZ=UTC0 x86_64-w64-mingw32-objdump -p "$unpacked/$top/$program.exe" | sed -n 's/^Time\/Date\t*//p')
-  [[ $stamp == "$(TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" ]] ||
-    ci_fail "$program.exe holds the time $stamp"
-done
-mkdir "$unpacked/run"
-(cd "$unpacked/run" && wine "../$top/orbigrid.exe")
-expect_model "orbigrid.exe under Wine" <"$unpacked/run/orbigrid.cmod"
-(cd "$unpacked/run" && wine "../$top/orbigrid-preview.exe" orbigrid.cmod orbigrid.svg)
-cmp "$unpacked/run/orbigrid.svg" docs/orbigrid.svg
+# planted_programs_row PROPERTY MESSAGE COMMANDS: check_windows_programs given a copy of the
+# programs that the shell commands COMMANDS change.
+planted_programs_row() {
+  local folder
+  folder=$(mktemp -d "$planted/programs.XXXXXX")
+  cp "$unpacked/$top/"*.exe "$folder"
+  (cd "$folder" && eval "$3")
+  planted "$1" "$2" check_windows_programs "$folder"
+  rm -r "$folder"
+}
+planted_programs_row "Windows' own DLLs alone" "orbigrid.exe loads" \
+  "python3 $PWD/.ci/plant.py pe-dll orbigrid.exe msvcrt.dll libgcc.dll"
+planted_programs_row "the newest entry's time" "orbigrid-preview.exe holds the time" \
+  "python3 $PWD/.ci/plant.py pe-time orbigrid-preview.exe"
+planted_programs_row "orbigrid.exe writing the model" "orbigrid.exe failed under Wine" \
+  "cp orbigrid-preview.exe orbigrid.exe"
+planted_programs_row "orbigrid-preview.exe drawing it" "orbigrid-preview.exe under Wine did not draw docs/orbigrid.svg" \
+  "cp orbigrid.exe orbigrid-preview.exe"
+check_windows_zip "dist/$windows_zip"
 
 echo "== $deb: its build's tests, files, model, hardening, lintian"
 # The tests of dh's build, as its test target reported them: as many as the README's build has.
 deb_report=$(ctest_report "$(echo "$debian_build/orbigrid-$version"/obj-*)")
-expect_tests_ran "dh's build of $deb" "$(defined_tests build)" "$deb_report"
+tests=$(defined_tests build)
+# Planted: the report with its first test left out, failed, skipped.
+for how in drop fail skip; do
+  python3 .ci/plant.py ctest "$deb_report" "$planted/$how.xml" "$how"
+done
+planted "all the tests run" "the tests' report says tests=$((tests - 1)) " \
+  expect_tests_ran "dh's build of $deb" "$tests" "$planted/drop.xml"
+planted "none failed" "failed=1" expect_tests_ran "dh's build of $deb" "$tests" "$planted/fail.xml"
+planted "none skipped" "tests skipped where every case can run" expect_no_skips "$planted/skip.xml"
+expect_tests_ran "dh's build of $deb" "$tests" "$deb_report"
 expect_no_skips "$deb_report"
+# planted_deb_row PROPERTY MESSAGE CHECK COMMANDS [ARGUMENTS...]: one planted row of CHECK, a
+# check of Debian packages, given dist/$deb unpacked (dpkg-deb -R), changed by the shell
+# commands COMMANDS (its DEBIAN/md5sums then made anew, as the files are), packed again under
+# its own name, and then ARGUMENTS.
+planted_deb_row() {
+  local property=$1 message=$2 check=$3 commands=$4 folder
+  shift 4
+  folder=$(mktemp -d "$planted/deb.XXXXXX")
+  dpkg-deb --raw-extract "dist/$deb" "$folder/root"
+  (cd "$folder/root" && eval "$commands")
+  if [[ -e $folder/root/DEBIAN/md5sums ]]; then
+    (cd "$folder/root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum >DEBIAN/md5sums)
+  fi
+  dpkg-deb --root-owner-group --build "$folder/root" "$folder/$deb" >/dev/null
+  planted "$property" "$message" "$check" "$folder/$deb" "$@"
+  rm -r "$folder"
+}
+doc=usr/share/doc/orbigrid addon_folder=usr/share/celestia/extras/orbigrid man=usr/share/man/man1
+planted_deb_row "exactly its files (one more)" "does not hold what it should" check_deb \
+  "echo planted >$doc/planted" "$arch"
+planted_deb_row "exactly its files (one renamed)" "does not hold what it should" check_deb \
+  "mv $man/orbigrid-preview.1.gz $man/orbigrid-view.1.gz" "$arch"
+planted_deb_row "its Architecture" "its Architecture is all, not $arch" check_deb \
+  "sed -i 's/^Architecture: .*/Architecture: all/' DEBIAN/control" "$arch"
+planted_deb_row "the exact model" "the model has SHA-256" check_deb "echo >>$addon_folder/models/orbigrid.cmod" "$arch"
+planted_deb_row "the add-on's catalog" "orbigrid.ssc is not addon/orbigrid.ssc" check_deb \
+  "echo >>$addon_folder/orbigrid.ssc" "$arch"
+planted_deb_row "the licence" "copyright is not packaging/debian/copyright" check_deb "echo >>$doc/copyright" "$arch"
+planted_deb_row "the release notes" "NEWS.md.gz is not NEWS.md" check_deb \
+  "gzip -d $doc/NEWS.md.gz && echo >>$doc/NEWS.md && gzip -n -9 $doc/NEWS.md" "$arch"
+for program in orbigrid orbigrid-preview; do
+  planted_deb_row "$program.1 of this version" "the manual page $program.1 is not of version" check_deb \
+    "gzip -d $man/$program.1.gz && sed -i '1s/\"orbigrid $version\"/\"orbigrid 0.9\"/' $man/$program.1 && gzip -n -9 $man/$program.1" "$arch"
+done
+planted_deb_row "programs linked dynamically" "/usr/bin/orbigrid is not linked dynamically" check_deb \
+  "cp /sbin/ldconfig usr/bin/orbigrid" "$arch"
+planted_deb_row "programs stripped" "/usr/bin/orbigrid-preview is not stripped" check_deb \
+  "objcopy --add-symbol planted=.text:0,global usr/bin/orbigrid-preview" "$arch"
+planted_deb_row "programs without a .comment section" "/usr/bin/orbigrid-preview has a .comment section" \
+  check_deb "echo planted >../comment && objcopy --add-section .comment=../comment usr/bin/orbigrid-preview" "$arch"
+planted_deb_row "programs for arm64, in a package for arm64" "/usr/bin/orbigrid is not for arm64" check_deb \
+  "sed -i 's/^Architecture: .*/Architecture: arm64/' DEBIAN/control" arm64
 check_deb "dist/$deb" "$arch"
+
 build_log=$debian_build/orbigrid_${debian_version}_$arch.build
-expect_hardened_build "$build_log" "$(release_flags "$build_log")"
-# blhc, given the log with one hardening flag taken from every line, and lintian, given a
-# package whose program is linked without RELRO and not as a position-independent executable,
-# must say so.
-sed 's/ -fstack-protector-strong / /' "$build_log" >"$planted/unprotected.build"
-expect_check_to_fail expect_hardened_build "$planted/unprotected.build" ""
+# The build log $1 hardened, with every flag that release_flags reads in it on its compile lines.
+hardened_with_release_flags() {
+  local flags
+  flags=$(release_flags "$1")
+  expect_hardened_build "$1" "$flags"
+}
+# planted_log_row PROPERTY MESSAGE SED: one planted row of hardened_with_release_flags, given
+# the build's log as the sed script SED changes it.
+planted_log_row() {
+  local log
+  log=$(mktemp "$planted/log.XXXXXX")
+  sed "$3" "$build_log" >"$log"
+  ! cmp -s "$log" "$build_log" || ci_fail "the sed script $3 changes nothing in $build_log"
+  planted "$1" "$2" hardened_with_release_flags "$log"
+  rm "$log"
+}
+main='/ -c [^ ]*\/src\/main[.]cpp$/'
+for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Werror=format-security; do
+  planted_log_row "$flag on each compile line (blhc)" "missing ($flag)" "$main s/ $flag / /"
+done
+planted_log_row "-Wl,-z,relro on each link line (blhc)" "missing (-Wl,-z,relro)" '/ -o orbigrid-preview /s/ -Wl,-z,relro / /'
+planted_log_row "-Wl,-z,now on each link line" "missing (-Wl,-z,now)" '/ -o orbigrid /s/ -Wl,-z,now / /'
+# blhc asks for bindnow on every line where one line has it; --bindnow, where none has it too.
+planted_log_row "-Wl,-z,now where no link line has it (blhc --bindnow)" "missing (-Wl,-z,now)" 's/ -Wl,-z,now / /g'
+planted_log_row "a link line of each program" "holds no link line of orbigrid-preview" '/ -o orbigrid-preview /d'
+planted_log_row "each flag of this machine's dpkg-buildflags (one blhc does not know)" "-Wdate-time is missing" "$main s/ -Wdate-time / /"
+# shellcheck disable=SC2016 # a sed script
+planted_log_row "each flag of the log's own release flags" "-fplanted is missing" '$a release flags: -g -fplanted'
+planted_log_row "each flag once" "-Wextra comes 2 times" "$main s/ -Wextra / -Wextra -Wextra /"
+planted_log_row "_FORTIFY_SOURCE once" "_FORTIFY_SOURCE comes 2 times, not once" \
+  "$main s/ -D_FORTIFY_SOURCE=2 / -D_FORTIFY_SOURCE=2 -D_FORTIFY_SOURCE=3 /"
+planted_log_row "the packager's optimisation level alone" "optimisation levels -O2 -O3" "$main s/ -Wall / -Wall -O3 /"
+planted_log_row "a compile line of src/main.cpp" "holds no compile line of src/main.cpp" "$main d"
+hardened_with_release_flags "$build_log"
+
+# lintian, given a package whose program is linked without RELRO and not as a
+# position-independent executable, names both.
 expect_lintian_hardening_tags "$planted/unhardened"
-grep -qxF "make-debian-package: lintian --pedantic: nothing to say of orbigrid_${debian_version}_$arch.changes" "$packages_log" ||
-  ci_fail "packaging/make-debian-package did not report lintian's verdict: $(grep -i lintian "$packages_log")"
+# make-debian-package's lintian (lintian_says_nothing) fails on a tag of each kind it counts,
+# one planted package each; the stage then reads its verdict in make-debian-package's output.
+source packaging/lib.sh
+planted_deb_row "a package free of errors" ": no-copyright-file" lintian_says_nothing "rm $doc/copyright"
+planted_deb_row "a package free of warnings" ": no-manual-page" lintian_says_nothing "rm $man/orbigrid-preview.1.gz"
+planted_deb_row "a package free of informational tags (--display-info)" ": no-md5sums-control-file" lintian_says_nothing \
+  "rm DEBIAN/md5sums"
+planted_deb_row "a package free of pedantic tags (--pedantic)" ": odd-mark-in-description" lintian_says_nothing \
+  "sed -i 's/circles, spokes/circles,spokes/' DEBIAN/control"
+planted_deb_row "a package free of experimental tags (--display-experimental)" ": executable-in-usr-lib" lintian_says_nothing \
+  "mkdir -p usr/lib/orbigrid && cp usr/bin/orbigrid usr/lib/orbigrid/planted"
+# make-debian-package's report of lintian's verdict in its output $1.
+expect_lintian_verdict() {
+  grep -qxF "make-debian-package: lintian --pedantic: nothing to say of orbigrid_${debian_version}_$arch.changes" "$1" ||
+    ci_fail "packaging/make-debian-package did not report lintian's verdict: $(grep -i lintian "$1")"
+}
+sed '/: nothing to say of /d' "$packages_log" >"$planted/no-verdict.log"
+planted "lintian's verdict" "did not report lintian's verdict" expect_lintian_verdict "$planted/no-verdict.log"
+expect_lintian_verdict "$packages_log"
 echo "   lintian --pedantic, run by packaging/make-debian-package: nothing to say"
 
 echo "== dist again in the guide's build folder: nothing of an earlier build packed; SOURCE_DATE_EPOCH taken"
@@ -199,14 +405,54 @@ echo "   dist without them: the other packages, and one line that says why there
 echo "== $deb installed in a pristine Debian 12 root: autopkgtest, then piuparts"
 root_tarball=$(pristine_root bookworm)
 # autopkgtest's unshare testbed maps the root's users onto root's subordinate IDs, which
-# Debian 12's unshare --map-auto takes from the first line of /etc/subuid and /etc/subgid.
-for ids in /etc/subuid /etc/subgid; do
-  touch "$ids"
-  head -n 1 "$ids" | grep -q '^root:' || sed -i '/^root:/d; 1i root:2000000:65536' "$ids"
-  [[ -s $ids ]] || echo 'root:2000000:65536' >"$ids"
-done
+# Debian 12's unshare --map-auto takes from the first line of /etc/subuid and /etc/subgid,
+# whoever's it is. Those files are left to shadow's tools: root's ranges are added by usermod,
+# in shadow's lock, where root has none; autopkgtest then runs in a mount namespace of its own
+# in which the two files hold root's lines alone, so that neither their order nor a useradd
+# that rewrites them meanwhile changes what it maps. $1 holds the account files' etc/ (/ for
+# this machine's).
+grant_root_subids() {
+  local ids
+  for ids in subuid subgid; do
+    [[ -e $1/etc/$ids ]] || touch "$1/etc/$ids"
+  done
+  grep -q '^root:' "$1/etc/subuid" || usermod --prefix "$1" --add-subuids 2000000-2065535 root
+  grep -q '^root:' "$1/etc/subgid" || usermod --prefix "$1" --add-subgids 2000000-2065535 root
+}
+# with_subids FOLDER PATTERN COMMAND...: runs COMMAND in a mount namespace in which /etc/subuid
+# and /etc/subgid hold the lines of FOLDER/etc's that the extended regular expression PATTERN
+# matches.
+with_subids() {
+  local folder=$1 pattern=$2 view status=0
+  shift 2
+  view=$(mktemp -d)
+  grep -E -- "$pattern" "$folder/etc/subuid" >"$view/subuid"
+  grep -E -- "$pattern" "$folder/etc/subgid" >"$view/subgid"
+  # shellcheck disable=SC2016 # the namespace's shell expands them
+  unshare --mount --propagation private bash -c \
+    'mount --bind "$1/subuid" /etc/subuid && mount --bind "$1/subgid" /etc/subgid && shift && exec "$@"' \
+    with_subids "$view" "$@" || status=$?
+  rm -r "$view"
+  return "$status"
+}
+# Seen first on a copy of the account files in which a useradd before the setup put another
+# user's ranges first and one after it added more: root's lines alone map, every line does not.
+accounts=$planted/accounts
+mkdir -p "$accounts/etc"
+cp /etc/passwd /etc/group /etc/shadow /etc/gshadow /etc/login.defs "$accounts/etc"
+: >"$accounts/etc/subuid"
+: >"$accounts/etc/subgid"
+useradd --prefix "$accounts" orbigrid-first
+grant_root_subids "$accounts"
+useradd --prefix "$accounts" orbigrid-later
+[[ $(head -n 1 "$accounts/etc/subuid") != root:* ]] || ci_fail "root's range came first in $accounts/etc/subuid"
+# unshare's mapping, as autopkgtest's testbed asks for it:
+planted "root's lines alone" "not allowed" with_subids "$accounts" '' unshare --map-auto --map-root-user true
+with_subids "$accounts" '^root:' unshare --map-auto --map-root-user true
+echo "   unshare --map-auto maps root's own range, with another user's line first"
+grant_root_subids /
 # -U: the root holds no package lists, which the test's Depends need.
-autopkgtest -U --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
+with_subids / '^root:' autopkgtest -U --output-dir="$planted/autopkgtest" "dist/$deb" "$debian_build/orbigrid-$version" -- \
   unshare --release bookworm --tarball "$root_tarball" ||
   ci_fail "autopkgtest of $deb failed (its log: above)"
 piuparts --basetgz="$(pristine_root bookworm minbase)" --distribution=bookworm --keep-sources-list --no-upgrade-test \

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The checks that CI's stages share, each with a table of planted cases: for each thing a check
+# The checks that CI's stages share, each with a table of planted cases, after the runner of
+# these tables itself, on a check whose failing step stops it only through errexit, in the
+# middle of a function and of a pipeline: for each thing a check
 # claims (in its comment, its messages, the options it gives a tool, the fields it reads), one
 # planted input that lacks that alone must fail it, saying that property's message (planted,
 # in .ci/lib.sh), after the unplanted input is seen to pass. The model's digest; the texts'
@@ -14,6 +16,14 @@ source "$(dirname "$0")/lib.sh"
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT
+
+echo "== run_check, which runs every planted row"
+stops_midway() { echo "a step failed"; false; echo "went on"; }
+stops_in_a_pipeline() { echo "a step failed"; true | false; echo "went on"; }
+for check in stops_midway stops_in_a_pipeline; do
+  planted "a step that fails" "a step failed" "$check"
+  expect_check_to_fail "$check"
+done
 
 echo "== expect_model"
 ./build/orbigrid >/dev/null

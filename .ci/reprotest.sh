@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The packages are the same bytes from every build of the same commit: reprotest builds them
-# again with the developer's guide's commands, in a copy of a clean clone, otherwise in every way
-# reprotest knows (as another, unprivileged user, at another path on disorderfs, on a later
+# again with the developer's guide's commands, in a copy of a clean clone, otherwise in each of
+# these ways (as another, unprivileged user, at another path on disorderfs, on a later
 # date, on fewer processors, with another umask, time zone, locale, host and
-# domain name, HOME, PATH and kernel name), and compares every file of that dist/ with diffoscope
+# domain name, HOME and kernel name), and compares every file of that dist/ with diffoscope
 # against the packages' stage's, which is its control build (--control-build): each package
 # is named, and one missing from either fails. The build's shell first prints its setting
 # ("build setting: ..."), which must differ from the control build's in each of those. Its Debian
 # package is built with DEB_BUILD_OPTIONS=nocheck: its tests ran in the control build. Then
 # reprotest is given a planted fault, packages of which one is missing and a file that holds the
 # name of the host they were built on is added, and must fail with diffoscope's account of both.
+# Each of these checks (the verdict, the one setting line, each key of it, the user, disorderfs,
+# diffoscope's naming of each file) first fails on a planted input that lacks
+# that one property: the real log or setting line with one thing changed.
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -51,6 +54,40 @@ reprotest_dist() {
     >"$scratch/$name.log" 2>&1 || status=$?
   return "$status"
 }
+# reprotest_setting LOG: the one "build setting: ..." line that reprotest's build printed in LOG.
+reprotest_setting() {
+  local settings
+  mapfile -t settings < <(grep -h '^build setting: ' "$1" || true)
+  ((${#settings[@]} == 1)) || ci_fail "reprotest's build reported ${#settings[@]} settings, not 1"
+  echo "${settings[0]}"
+}
+# expect_settings_differ CONTROL OTHER: the setting line OTHER (reprotest's build) differs from
+# CONTROL (the control build's) in each thing reprotest varies, and shows the build as
+# $builder on disorderfs.
+expect_settings_differ() {
+  local key first second
+  for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
+    first=$(grep -o " $key=[^ ]*" <<<"$1" || true)
+    second=$(grep -o " $key=[^ ]*" <<<"$2" || true)
+    [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's build did not differ from the control build in $key:$first,$second"
+  done
+  [[ $2 == *" user=$(id -u "$builder")($builder) "* ]] || ci_fail "reprotest's build did not run as $builder: $2"
+  [[ $2 == *" folder_fs=fuse"* ]] || ci_fail "reprotest's build did not run on disorderfs: $2"
+}
+# expect_reproduced LOG: reprotest, whose log is LOG, said that the builds made the same bytes.
+expect_reproduced() {
+  grep -qx 'Reproduction successful' "$1" ||
+    { tail -n 20 "$1"; ci_fail "reprotest did not say the reproduction was successful"; }
+}
+# expect_diffoscope_names OUTPUT FILE...: diffoscope's account OUTPUT names each FILE.
+expect_diffoscope_names() {
+  local output=$1 file
+  shift
+  for file in "$@"; do
+    grep -q -F -- "$file" "$output" || ci_fail "reprotest failed, but diffoscope does not show $file"
+  done
+}
+
 # A clean clone of this commit at $1.
 clone_commit() {
   git clone --quiet --no-hardlinks . "$1"
@@ -73,20 +110,42 @@ echo "== reprotest: $commands"
 started=$SECONDS
 reprotest_dist packages "$scratch/source" "DEB_BUILD_OPTIONS=nocheck $commands" ||
   { tail -n 60 "$scratch/packages.log"; ci_fail "reprotest: the packages differ between the builds"; }
-grep -qx 'Reproduction successful' "$scratch/packages.log" ||
-  { tail -n 20 "$scratch/packages.log"; ci_fail "reprotest did not say the reproduction was successful"; }
+# Its verdict, read in a log that says another:
+sed 's/^Reproduction successful$/Reproduction unsuccessful/' "$scratch/packages.log" >"$scratch/unsaid.log"
+planted "the verdict" "did not say the reproduction was successful" expect_reproduced "$scratch/unsaid.log"
+expect_reproduced "$scratch/packages.log"
 echo "   the same bytes, with diffoscope, of: $(tr '\n' ' ' <<<"$expected")($((SECONDS - started)) s)"
-mapfile -t settings < <(grep -h '^build setting: ' "$scratch/packages.log")
-((${#settings[@]} == 1)) || ci_fail "reprotest's build reported ${#settings[@]} settings, not 1"
-settings=("$control_setting" "${settings[0]}")
-printf '   %s\n' "${settings[@]}"
+# The settings, first with one line too few and one too many, and with each key in turn the
+# same as the control build's (so that a key the comparison leaves out is seen), with another
+# user and on another file system.
+sed '/^build setting: /d' "$scratch/packages.log" >"$scratch/no-setting.log"
+planted "a setting line" "reported 0 settings, not 1" reprotest_setting "$scratch/no-setting.log"
+sed '/^build setting: /p' "$scratch/packages.log" >"$scratch/two-settings.log"
+planted "one setting line alone" "reported 2 settings, not 1" reprotest_setting "$scratch/two-settings.log"
+setting=$(reprotest_setting "$scratch/packages.log")
+printf '   %s\n' "$control_setting" "$setting"
+# The value of the key $2 in the setting line $1.
+value_of() {
+  [[ " ${1#build setting:} " =~ \ $2=([^ ]*)\  ]] || ci_fail "no $2 in the setting line $1"
+  echo "${BASH_REMATCH[1]}"
+}
+# planted_setting_row PROPERTY MESSAGE KEY VALUE: expect_settings_differ given reprotest's
+# build's setting line with VALUE for KEY.
+planted_setting_row() {
+  local value line
+  value=$(value_of "$setting" "$3")
+  line="$setting "
+  line=${line/" $3=$value "/" $3=$4 "}
+  line=${line% }
+  planted "$1" "$2" expect_settings_differ "$control_setting" "$line"
+}
 for key in user umask tz locale host domain processors folder folder_fs home kernel date; do
-  first=$(grep -o " $key=[^ ]*" <<<"${settings[0]}")
-  second=$(grep -o " $key=[^ ]*" <<<"${settings[1]}")
-  [[ -n $first && $first != "$second" ]] || ci_fail "reprotest's build did not differ from the control build in $key:$first,$second"
+  control_value=$(value_of "$control_setting" "$key")
+  planted_setting_row "another value of $key" "did not differ from the control build in $key:" "$key" "$control_value"
 done
-[[ ${settings[1]} == *" user=$(id -u "$builder")($builder) "* && ${settings[1]} == *" folder_fs=fuse"* ]] ||
-  ci_fail "reprotest's build did not run as $builder on disorderfs: ${settings[1]}"
+planted_setting_row "the user $builder" "did not run as $builder" user "65534(nobody)"
+planted_setting_row "disorderfs" "did not run on disorderfs" folder_fs tmpfs
+expect_settings_differ "$control_setting" "$setting"
 
 echo "== reprotest given a planted fault: the Windows archive missing, a file with the build's host name added"
 mkdir "$scratch/planted"
@@ -95,9 +154,13 @@ rm "$scratch/planted/packages/orbigrid-$version-win64.zip"
 if reprotest_dist planted "$scratch/planted" 'cp -R packages dist && hostname >dist/built-on'; then
   ci_fail "reprotest passed packages of which one is missing and one more file holds the host name"
 fi
+diffoscope_output=$scratch/store-planted/experiment-1.diffoscope.out
+[[ -s $diffoscope_output ]] || { tail -n 40 "$scratch/planted.log"; ci_fail "reprotest failed, but left no account of diffoscope's"; }
 for file in built-on "orbigrid-$version-win64.zip"; do
-  grep -q -F "$file" "$scratch/store-planted/experiment-1.diffoscope.out" ||
-    { tail -n 40 "$scratch/planted.log"; ci_fail "reprotest failed, but diffoscope does not show $file"; }
+  grep -v -F "$file" "$diffoscope_output" >"$scratch/without-$file.out" || true
+  planted "$file named" "diffoscope does not show $file" \
+    expect_diffoscope_names "$scratch/without-$file.out" built-on "orbigrid-$version-win64.zip"
 done
+expect_diffoscope_names "$diffoscope_output" built-on "orbigrid-$version-win64.zip"
 echo "   reprotest failed, and diffoscope names the missing archive and the planted file:"
-grep -m 4 -e 'built-on' -e "win64.zip" "$scratch/store-planted/experiment-1.diffoscope.out" | sed 's/^/     /'
+grep -m 4 -e 'built-on' -e "win64.zip" "$diffoscope_output" | sed 's/^/     /'

@@ -9,9 +9,11 @@
 # stage's (.ci/packages.sh, the guide's commands): only the cross build below. Then the same
 # source cross-built for arm64 with the profiles cross and nocheck; its orbigrid, run under qemu
 # in the chroot, writes the exact model. Of each build: lintian, the release's own in the
-# chroot, has nothing to say of the source package and the binary one; the build log has every
-# hardening flag on every line (blhc) and each flag of the release's dpkg-buildflags once; the
-# package holds its files and the exact model.
+# chroot, finds no warning or error in the source package and the binary one; the build log has
+# every hardening flag on every line (blhc) and each flag of the release's dpkg-buildflags once; the
+# package holds its files and the exact model. Each check of sbuild's log and report first fails
+# on a copy with one thing changed: lintian's line, a hardening flag on the package's compile
+# line, each key of the tests' setting, each of the cross build's two model lines.
 # Run alone, as root, from the clone's root, after the README's test command:
 #   .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
 source "$(dirname "$0")/lib.sh"
@@ -84,21 +86,46 @@ sbuild_build() {
   echo "   built in $((SECONDS - started)) s"
 }
 
-# expect_sbuild_checked NAME ARCH: of the build NAME for ARCH, lintian passed, the build log is
-# hardened, and the package holds what it must. A cross build also compiles orbigrid for the
-# build machine, with its own c++ and no flags, to write the add-on's model: that program goes
-# into no package, and its lines are left out.
-expect_sbuild_checked() {
-  local name=$1 arch=$2
-  grep -q '^Lintian: pass' "$scratch/$name.log" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$scratch/$name.log")"
-  echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/$name.log")"
+# expect_lintian_passed LOG: sbuild's log LOG says that lintian passed.
+expect_lintian_passed() {
+  grep -q '^Lintian: pass' "$1" || ci_fail "lintian did not pass: $(grep '^Lintian:' "$1")"
+}
+# expect_hardened_package_lines LOG ARCH: the lines of sbuild's log LOG for ARCH that build the
+# package are hardened (expect_hardened_build), with the release's flags of the log. A cross
+# build also compiles orbigrid for the build machine, with its own c++ and no flags, to write
+# the add-on's model: that program goes into no package, and its lines are left out.
+expect_hardened_package_lines() {
+  local log=$1 arch=$2 flags
+  flags=$(release_flags "$log")
   if [[ $arch == "$(dpkg --print-architecture)" ]]; then
-    cp "$scratch/$name.log" "$scratch/$name.package.log"
+    cp "$log" "$log.package"
   else
-    grep -v -E '(^|&& )/usr/bin/c\+\+ ' "$scratch/$name.log" >"$scratch/$name.package.log"
+    grep -v -E '(^|&& )/usr/bin/c\+\+ ' "$log" >"$log.package"
   fi
-  expect_hardened_build "$scratch/$name.package.log" "$(release_flags "$scratch/$name.log")"
+  expect_hardened_build "$log.package" "$flags"
+}
+# expect_sbuild_checked NAME ARCH: of the build NAME for ARCH, lintian passed, the build log is
+# hardened, and the package holds what it must.
+expect_sbuild_checked() {
+  local name=$1 arch=$2 log
+  log=$(planted_log "$name" 's/^Lintian: pass/Lintian: fail/')
+  planted "lintian's pass" "lintian did not pass" expect_lintian_passed "$log"
+  expect_lintian_passed "$scratch/$name.log"
+  echo "   lintian in the $release chroot: $(sed -n 's/^Lintian: //p' "$scratch/$name.log")"
+  log=$(planted_log "$name" '/ -c [^ ]*\/src\/main[.]cpp$/ s/ -fstack-protector-strong / /')
+  planted "-fstack-protector-strong on the package's compile line of src/main.cpp" \
+    "missing (-fstack-protector-strong)" expect_hardened_package_lines "$log" "$arch"
+  expect_hardened_package_lines "$scratch/$name.log" "$arch"
   check_deb "$scratch/$name/orbigrid_${debian_version}_$arch.deb" "$arch"
+}
+# planted_log NAME SED: the log of the build NAME as the sed script SED changes it, which must
+# change it, in a file of its own; prints the file's path.
+planted_log() {
+  local log
+  log=$(mktemp "$scratch/planted.XXXXXX")
+  sed "$2" "$scratch/$1.log" >"$log"
+  ! cmp -s "$log" "$scratch/$1.log" || ci_fail "the sed script $2 changes nothing in $scratch/$1.log"
+  echo "$log"
 }
 
 if [[ $release != bookworm ]]; then
@@ -106,7 +133,15 @@ if [[ $release != bookworm ]]; then
   sbuild_build native "$arch" --source --run-lintian "--lintian-opts=$lintian_options"
   expect_tests_ran "sbuild's tests" "$(defined_tests build)" "$scratch/native/ctest-report.xml"
   expect_no_skips "$scratch/native/ctest-report.xml"
-  expect_setting "sbuild's tests" "$scratch/native/ctest-report.xml" 'user=!0(*)' network=lo 'folder=/build/*'
+  # The setting that the tests report, each key planted in turn in a copy of the report.
+  setting_options=('user=!0(*)' network=lo 'folder=/build/*')
+  for planted_value in 'user=0(root)' network=eth0 folder=/tmp/orbigrid; do
+    report=$(mktemp "$scratch/report.XXXXXX.xml")
+    sed "/test setting: /s| ${planted_value%%=*}=[^ ]*| $planted_value|" "$scratch/native/ctest-report.xml" >"$report"
+    planted "a test setting's ${planted_value%%=*}" "a test ran with $planted_value" \
+      expect_setting "sbuild's tests" "$report" "${setting_options[@]}"
+  done
+  expect_setting "sbuild's tests" "$scratch/native/ctest-report.xml" "${setting_options[@]}"
   expect_sbuild_checked native "$arch"
 fi
 
@@ -118,8 +153,18 @@ sbuild_build arm64 arm64 --host=arm64 --profiles=cross,nocheck --run-lintian "--
   --add-depends=qemu-user-static:native \
   "--finished-build-commands=sh -c '$run_arm64'"
 expect_sbuild_checked arm64 arm64
-grep -q "Writing the add-on's model with orbigrid built for the build machine" "$scratch/arm64.log" ||
-  ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
-grep -qxF "arm64 orbigrid under qemu: orbigrid.cmod $model_sha256  -" "$scratch/arm64.log" ||
-  ci_fail "the arm64 orbigrid under qemu did not write the exact model: $(grep 'arm64 orbigrid under qemu' "$scratch/arm64.log")"
+# expect_cross_model LOG: the cross build's log LOG says that it wrote the add-on's model with
+# an orbigrid built for the build machine, and that the arm64 orbigrid wrote the exact model.
+expect_cross_model() {
+  grep -q "Writing the add-on's model with orbigrid built for the build machine" "$1" ||
+    ci_fail "the cross build did not write the add-on's model with orbigrid built for the build machine"
+  grep -qxF "arm64 orbigrid under qemu: orbigrid.cmod $model_sha256  -" "$1" ||
+    ci_fail "the arm64 orbigrid under qemu did not write the exact model: $(grep 'arm64 orbigrid under qemu' "$1")"
+}
+log=$(planted_log arm64 "/Writing the add-on's model with orbigrid built for the build machine/d")
+planted "the add-on's model from the build machine's orbigrid" "did not write the add-on's model with orbigrid built" \
+  expect_cross_model "$log"
+log=$(planted_log arm64 "s/^\\(arm64 orbigrid under qemu: orbigrid.cmod \\)$model_sha256/\\1${model_sha256//[0-9a-f]/0}/")
+planted "the exact model from the arm64 orbigrid" "did not write the exact model" expect_cross_model "$log"
+expect_cross_model "$scratch/arm64.log"
 echo "   the arm64 orbigrid under qemu wrote the exact model"

@@ -78,3 +78,10 @@ debian_source_tree() {
   cp -R "$folder/orbigrid-$version/packaging/debian" "$folder/orbigrid-$version/debian"
   echo "$folder/orbigrid-$version"
 }
+
+# Lintian's verdict on the package or .changes $1: it fails on any tag it shows, of every
+# severity, pedantic, informational and experimental ones too.
+lintian_says_nothing() {
+  lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$1"
+}
