@@ -231,3 +231,16 @@ function(orbigrid_read_release_notes news)
   set(${current}_changes "${changes}${change}" PARENT_SCOPE)
   set(release_count ${count} PARENT_SCOPE)
 endfunction()
+
+# Sets out, in the caller's scope, to the time (seconds since 1970) of the dated entry of the
+# release notes NEWS for the version VERSION, or to "" where NEWS has none.
+function(orbigrid_release_epoch out news version)
+  orbigrid_read_release_notes("${news}")
+  set(epoch "")
+  foreach(index RANGE 1 ${release_count})
+    if(release_${index}_version STREQUAL version)
+      set(epoch ${release_${index}_epoch})
+    endif()
+  endforeach()
+  set(${out} "${epoch}" PARENT_SCOPE)
+endfunction()
