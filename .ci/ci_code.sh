@@ -16,6 +16,7 @@
 #   substitution it ran in, and one that leaves a broken tarball is not kept either.
 # Run alone from the clone's root (it installs what it needs): .ci/ci_code.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_roots.sh
 
 install_missing shellcheck git
 planted=$(mktemp -d)

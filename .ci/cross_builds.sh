@@ -9,6 +9,7 @@
 # After the builds, each build's check (expect_cross_build) is given planted copies of the
 # first Linux build's and of the Windows build's results, one row for each thing it claims.
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 # Builds the program and the tests for the toolchain file cmake/toolchains/$1.cmake and build
 # type $2, runs the tests under its emulator (further arguments go to ctest), and checks them

@@ -12,6 +12,7 @@
 # Run alone from the clone's root, as root:
 #   .ci/debian_root.sh [--new] RELEASE [command...]   e.g. .ci/debian_root.sh unstable .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_roots.sh
 
 new=""
 [[ ${1:-} != --new ]] || { new=1; shift; }

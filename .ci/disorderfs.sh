@@ -8,6 +8,7 @@
 # nothing is built again. Every case can run there: a skip fails the stage.
 # Run alone, as root, after the README's test command: .ci/disorderfs.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 [[ -x build/tests/orbigrid_program_tests ]] ||
   ci_fail "no test build in build/: run the README's test command first"

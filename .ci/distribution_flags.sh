@@ -10,6 +10,7 @@
 # the check of the compile lines itself, on planted lines: each fault must fail it.
 # Run alone from the clone's root: .ci/distribution_flags.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 source .ci/compile_line.sh
 
 # git, for the test of dist's check of a clone, which skips without it.

@@ -8,6 +8,7 @@
 # one more means a case gave up where it could run, and a skip without a reason fails.
 # Run alone, as root, after the README's test command: .ci/hostile_machines.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 # mount makes the machines' file systems.
 install_missing mount strace

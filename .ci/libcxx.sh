@@ -3,6 +3,7 @@
 # warnings and the tests pass with another compiler and C++ library (GoogleTest built from
 # source for it). Run alone from the clone's root: .ci/libcxx.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 install_missing cmake clang libc++-dev libc++abi-dev libgtest-dev git
 CXX=clang++ cmake -S . -B build-libcxx -DCMAKE_CXX_FLAGS=-stdlib=libc++ \

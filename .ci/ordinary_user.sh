@@ -7,6 +7,7 @@
 # Run alone, as root, after the README's test command (which installs what it needs):
 # .ci/ordinary_user.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 install_missing cmake g++ libgtest-dev git passwd
 user=orbigrid-tester

@@ -21,6 +21,9 @@
 # refuses, in one line, one not of the repository's form.
 # Run alone, as root, from the clone's root, after the README's test command: .ci/packages.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_roots.sh
+source .ci/lib_reports.sh
+source .ci/lib_packages.sh
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT

@@ -13,6 +13,8 @@
 # fuzz run's and the cross builds' checks have their tables in their own stages, the packages'
 # in theirs.) Takes a few seconds. Run alone after the README's build: .ci/planted_differences.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
+source .ci/lib_packages.sh
 
 planted=$(mktemp -d)
 trap 'rm -rf "$planted"' EXIT

@@ -9,6 +9,7 @@
 # away again).
 # Run alone from the clone's root: .ci/readme_build.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_packages.sh
 
 readme_build_command=$(doc_commands README.md build)
 echo "== README build command: $readme_build_command"

@@ -6,6 +6,7 @@
 # release is built).
 # Run alone from the clone's root, after the README's build: .ci/readme_tests.sh [--no-exhaustive]
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 # git, as CI has it, for the test of dist's check of a clone, which skips without it.
 install_missing git

@@ -15,6 +15,7 @@
 # that one property: the real log or setting line with one thing changed.
 # Run alone, as root, from the clone's root, after .ci/packages.sh: .ci/reprotest.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_packages.sh
 
 install_missing reprotest diffoscope-minimal disorderfs faketime locales-all sudo passwd git dpkg-dev
 builder=orbigrid-builder

@@ -4,6 +4,7 @@
 # undefined behaviour that a passing test can hide; nothing may skip.
 # Run alone from the clone's root: .ci/sanitizers.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
 
 # git, for the test of dist's check of a clone, which skips without it.
 install_missing cmake g++ libgtest-dev git libbenchmark-dev

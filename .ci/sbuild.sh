@@ -17,6 +17,9 @@
 # Run alone, as root, from the clone's root, after the README's test command:
 #   .ci/sbuild.sh RELEASE (bookworm, trixie, unstable)
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_roots.sh
+source .ci/lib_reports.sh
+source .ci/lib_packages.sh
 
 release=${1:?usage: .ci/sbuild.sh RELEASE}
 # iproute2: sbuild brings the chroot's loopback up with ip.

@@ -6,6 +6,8 @@
 # packaging/make-debian-package and sbuild build and test that tarball.)
 # Run alone, after the README's build, from the clone's root: .ci/source_tarball.sh
 source "$(dirname "$0")/lib.sh"
+source .ci/lib_reports.sh
+source .ci/lib_packages.sh
 
 tarball=orbigrid-$version.tar.gz
 
