@@ -240,9 +240,9 @@ deb_report=$(ctest_report "$(echo "$debian_build/orbigrid-$version"/obj-*)")
 tests=$(defined_tests build)
 # Planted: the report with its first test left out, failed, skipped.
 for how in drop fail skip; do
-  python3 .ci/plant.py ctest "$deb_report" "$planted/$how.xml" "$how"
+  plant_report "$deb_report" "$how" >"$planted/$how.xml"
 done
-planted "all the tests run" "the tests' report says tests=$((tests - 1)) " \
+planted "all the tests run" "$((tests - 1)) tests ran, expected $tests" \
   expect_tests_ran "dh's build of $deb" "$tests" "$planted/drop.xml"
 planted "none failed" "failed=1" expect_tests_ran "dh's build of $deb" "$tests" "$planted/fail.xml"
 planted "none skipped" "tests skipped where every case can run" expect_no_skips "$planted/skip.xml"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Planted inputs for the packages' checks, made from the real artefacts with one thing changed.
+"""Planted inputs for the packages' checks, made from the real artefacts with one thing changed
+(a CTest report is planted by plant_report, in .ci/lib_reports.sh).
 
   plant.py zip IN OUT drop|content|time|mode|add ENTRY [MODE]
       The zip archive IN as OUT, its entry ENTRY dropped, with a line added to its content,
@@ -9,13 +10,10 @@
       The Windows program EXE with its time stamp a day later.
   plant.py pe-dll EXE OLD NEW
       The Windows program EXE importing the DLL NEW instead of OLD (names of the same length).
-  plant.py ctest IN OUT drop|fail|skip
-      CTest's report IN as OUT, its first test left out, failed, or skipped with a reason.
 """
 import struct
 import sys
 import zipfile
-from xml.etree import ElementTree
 
 
 def plant_zip(source, target, how, name, mode=None):
@@ -59,27 +57,8 @@ def plant_pe(path, how, old=None, new=None):
         file.write(data)
 
 
-def plant_ctest(source, target, how):
-    tree = ElementTree.parse(source)
-    suite = tree.getroot()
-    case = suite.find("testcase")
-    if how == "drop":
-        suite.remove(case)
-    elif how == "fail":
-        case.set("status", "fail")
-    else:
-        case.set("status", "notrun")
-        output = case.find("system-out")
-        if output is None:
-            output = ElementTree.SubElement(case, "system-out")
-        output.text = "skipped: planted\n"
-    tree.write(target, encoding="UTF-8", xml_declaration=True)
-
-
 if __name__ == "__main__":
     if sys.argv[1] == "zip":
         plant_zip(*sys.argv[2:])
-    elif sys.argv[1] == "ctest":
-        plant_ctest(*sys.argv[2:])
     else:
         plant_pe(sys.argv[2], sys.argv[1], *sys.argv[3:])
