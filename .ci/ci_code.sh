@@ -99,8 +99,9 @@ planted "the time table in the table's order" "the time table's stages does not 
 echo "   docs/DEVELOPMENT.md lists the $(stage_names .ci/stages | wc -l) stages of .ci/stages, and times them in order"
 
 echo "== The guide's command for one stage: the stage after those it needs"
-# The guide's command, with -N: CTest lists what it would run, in order.
-run_doc_commands docs/DEVELOPMENT.md one-stage -N >"$planted/one-stage.log" ||
+# The guide's command, with -N: CTest lists what it would run, in order. Its build folder is
+# not the one of the run that runs this stage, whose CTest writes its log there.
+ORBIGRID_CI_BUILD=$planted/build-ci run_doc_commands docs/DEVELOPMENT.md one-stage -N >"$planted/one-stage.log" ||
   { cat "$planted/one-stage.log"; ci_fail "docs/DEVELOPMENT.md: the command for one stage failed"; }
 expect_listing "the guide's command for one stage, as CTest lists it" \
   "$(sed -n 's/^ *Test *#[0-9]*: //p' "$planted/one-stage.log")" $'readme_build\nreadme_tests\npackages'
