@@ -141,3 +141,13 @@ expect_one_refusal() {
     { cat "$log"; ci_fail "$what: its log holds $count messages that \"$any\" matches, not the refusal alone"; }
   ! grep -q 'CMake Error' "$log" || { cat "$log"; ci_fail "$what: CMake reported an error of its own"; }
 }
+
+# changed_copy FILE SED FOLDER: a copy of FILE, a build's log, in a new file in FOLDER, as the
+# sed script SED changes it, which must change it: a planted log; prints the copy's path.
+changed_copy() {
+  local copy
+  copy=$(mktemp "$3/planted.XXXXXX")
+  sed "$2" "$1" >"$copy"
+  ! cmp -s "$copy" "$1" || ci_fail "the sed script $2 changes nothing in $1"
+  echo "$copy"
+}

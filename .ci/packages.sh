@@ -303,9 +303,7 @@ hardened_with_release_flags() {
 # the build's log as the sed script SED changes it.
 planted_log_row() {
   local log
-  log=$(mktemp "$planted/log.XXXXXX")
-  sed "$3" "$build_log" >"$log"
-  ! cmp -s "$log" "$build_log" || ci_fail "the sed script $3 changes nothing in $build_log"
+  log=$(changed_copy "$build_log" "$3" "$planted")
   planted "$1" "$2" hardened_with_release_flags "$log"
   rm "$log"
 }

@@ -124,11 +124,7 @@ expect_sbuild_checked() {
 # planted_log NAME SED: the log of the build NAME as the sed script SED changes it, which must
 # change it, in a file of its own; prints the file's path.
 planted_log() {
-  local log
-  log=$(mktemp "$scratch/planted.XXXXXX")
-  sed "$2" "$scratch/$1.log" >"$log"
-  ! cmp -s "$log" "$scratch/$1.log" || ci_fail "the sed script $2 changes nothing in $scratch/$1.log"
-  echo "$log"
+  changed_copy "$scratch/$1.log" "$2" "$scratch"
 }
 
 if [[ $release != bookworm ]]; then
